@@ -1,0 +1,75 @@
+// Standard normal functions: an exact power series for the central area, erfc for the tails.
+//
+// The series (about 12 passes at |x| = 1, 39 at 6.8) is summed until a term no longer changes the
+// sum. Beyond 6.8 its terms grow too large before they shrink, so the area there is taken as
+// 0.5 - Q(x). The lower tail below -1 is Q(|x|) itself: forming it as 0.5 - area would cancel
+// away every correct digit long before the probabilities that a user can type run out.
+#include "numeric/normal_distribution.h"
+
+#include <cmath>
+
+namespace normq {
+namespace {
+
+constexpr Extended kSeriesLimit = 6.8L;
+// Below this, Phi(x) comes straight from the upper tail instead of from the central area.
+constexpr Extended kLowerTailStart = -1.0L;
+constexpr Extended kTwoPi = 6.283185307179586476925286766559005768L;
+constexpr Extended kSqrtTwo = 1.414213562373095048801688724209698079L;
+
+}  // namespace
+
+Extended NormalUpperTail(Extended x) {
+    // glibc's erfcl keeps its relative accuracy to the bottom of the subnormal range; the rounding
+    // of x / sqrt(2) shifts the result by about x^2 * 2^-64 relative, which moves a quantile by
+    // far less than its ninth digit.
+    return 0.5L * std::erfc(x / kSqrtTwo);
+}
+
+Extended NormalArea(Extended x) {
+    x = std::fabs(x);
+    if (!(x <= kSeriesLimit)) {
+        return 0.5L - NormalUpperTail(x);
+    }
+    if (x <= 0) {
+        return 0;
+    }
+    const Extended a = x * x * 0.25L;
+    int k = 2;
+    Extended e = 1;
+    Extended d = a;
+    Extended sum = 1;
+    Extended previous = 0;
+    // No pass limit: the loop ends when a term is lost in the sum, which for 0 < x <= 6.8 takes
+    // at most about 40 passes.
+    for (;;) {
+        e = a * (d - e) / k;
+        sum = sum + e / (k + 1);
+        if (sum == previous) {
+            break;
+        }
+        d = a * (e - d) / (k + 1);
+        k += 2;
+        previous = sum;
+    }
+    return ((std::exp(a * -0.5L) * x) * sum) / std::sqrt(kTwoPi);
+}
+
+Extended NormalCdf(Extended x) {
+    if (x < kLowerTailStart) {
+        return NormalUpperTail(-x);
+    }
+    if (x < 0) {
+        const Extended r = 0.5L - NormalArea(-x);
+        return r < 0 ? 0 : r;
+    }
+    if (!(x > 0)) {
+        return 0.5L;
+    }
+    const Extended r = NormalArea(x) + 0.5L;
+    return r > 1 ? 1 : r;
+}
+
+Extended NormalPdf(Extended x) { return std::exp((-(x * x)) / 2) / std::sqrt(kTwoPi); }
+
+}  // namespace normq

@@ -1,0 +1,20 @@
+// The standard normal distribution in extended precision: area, lower tail, upper tail, density.
+#pragma once
+
+#include "numeric/extended.h"
+
+namespace normq {
+
+// Area under the standard normal density between 0 and |x|, in [0, 0.5].
+Extended NormalArea(Extended x);
+
+// Lower-tail probability Phi(x), clamped to [0, 1].
+Extended NormalCdf(Extended x);
+
+// Upper-tail probability Q(x) = 1 - Phi(x) for x >= 0, with full relative accuracy far out.
+Extended NormalUpperTail(Extended x);
+
+// Density phi(x) = exp(-x^2/2) / sqrt(2 pi).
+Extended NormalPdf(Extended x);
+
+}  // namespace normq

@@ -1,0 +1,33 @@
+// The quantile solves in the lower tail and finishes with one Newton step.
+//
+// Upper-tail targets are solved as z(p) = -z(1 - p): for p > 0.5 the difference 1 - p is exact in
+// binary floating point, and Phi near 1 has no digits left to resolve a z beyond about 9.
+//
+// Worst case, p at the bottom of the subnormal range: 20 Newton passes (40 evaluations) end near
+// z = -6.3, the bracket then takes about 146 unit steps down to z = -151 and one up, and the
+// bisection about 40 halvings: some 230 evaluations of NormalCdf in all.
+#include "numeric/normal_quantile.h"
+
+#include "numeric/normal_distribution.h"
+#include "numeric/solvers.h"
+
+namespace normq {
+namespace {
+
+constexpr Extended kTolerance = 1e-12L;
+
+}  // namespace
+
+Extended NormalQuantile(Extended p) {
+    const bool upperTail = p > 0.5L;
+    const Extended target = upperTail ? 1 - p : p;
+    Extended z = 0;
+    SolveNewton(z, NormalCdf, NormalPdf, target, kTolerance);
+    // When Newton runs out of passes the bisection stops at a relative width of 1e-12, which leaves
+    // the ninth digit undecided near a rounding boundary. One more Newton step squares that error;
+    // after a converged Newton search it changes only the last bits.
+    z += (target - NormalCdf(z)) / NormalPdf(z);
+    return upperTail ? -z : z;
+}
+
+}  // namespace normq

@@ -1,0 +1,131 @@
+// Text to extended: the grammar is checked here, the rounding is left to strtold in the C locale.
+//
+// strtold on its own would accept tabs, hexadecimal, "inf" and "nan", and follows the process
+// locale, so the text is first parsed by hand into significant digits and a decimal exponent and
+// then handed over in a fixed form that only means one thing.
+#include "platform/text_to_extended.h"
+
+#include <locale.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/exceptions.h"
+
+namespace normq {
+namespace {
+
+// |value| = 0.D x 10^E with D's first digit nonzero is at least 10^(E-1), beyond the largest
+// extended (about 1.19e4932) once E > 4933, and below half the smallest subnormal (about
+// 1.82e-4951) once E < -4950.
+constexpr std::int64_t kOverflowExponent = 4933;
+constexpr std::int64_t kUnderflowExponent = -4950;
+// Exponent digits beyond this cannot change the outcome; saturating keeps the sums in range.
+constexpr std::int64_t kExponentSaturation = 1000000000;
+// A halfway point between two extended values below 1 has at most about 11,500 significant
+// digits. Digits past this many are folded into one sticky nonzero digit, which falls on the same
+// side of every such point and keeps a pasted megabyte of digits cheap to round.
+constexpr std::size_t kMaxSignificantDigits = 12000;
+
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void Fail(std::string_view text) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+}  // namespace
+
+Extended TextToExtended(std::string_view text, std::string_view separator) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    // Significant digits (leading zeros dropped) and the decimal exponent E of 0.D x 10^E.
+    std::string digits;
+    std::int64_t exponent = 0;
+    bool anyDigit = false;
+    bool afterSeparator = false;
+    bool sticky = false;
+    for (;;) {
+        if (i < n && IsDigit(text[i])) {
+            const char c = text[i++];
+            anyDigit = true;
+            if (digits.empty() && c == '0') {
+                if (afterSeparator) {
+                    --exponent;
+                }
+                continue;
+            }
+            if (!afterSeparator) {
+                ++exponent;
+            }
+            if (digits.size() < kMaxSignificantDigits) {
+                digits.push_back(c);
+            } else if (c != '0') {
+                sticky = true;
+            }
+        } else if (!afterSeparator && !separator.empty() &&
+                   text.substr(i, separator.size()) == separator) {
+            afterSeparator = true;
+            i += separator.size();
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) {
+        Fail(text);
+    }
+
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        std::int64_t written = 0;
+        while (i < n && IsDigit(text[i])) {
+            written = std::min(written * 10 + (text[i++] - '0'), kExponentSaturation);
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    if (i != n) {
+        Fail(text);
+    }
+
+    if (digits.empty() || exponent < kUnderflowExponent) {
+        return negative ? -0.0L : 0.0L;
+    }
+    if (exponent > kOverflowExponent) {
+        Fail(text);
+    }
+    if (sticky) {
+        digits.push_back('1');
+    }
+    const std::string canonical =
+        std::string(negative ? "-0." : "0.") + digits + "e" + std::to_string(exponent);
+    const Extended value = strtold_l(canonical.c_str(), nullptr, CLocale());
+    if (std::isinf(value)) {
+        Fail(text);
+    }
+    return value;
+}
+
+}  // namespace normq

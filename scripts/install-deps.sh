@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the window need, when any is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+    # tests
+    googletest libgtest-dev python3 locales
+    # the window: Japanese face, a real X server and its tools, the accessibility bus
+    fonts-ipafont-gothic xvfb xdotool x11-utils imagemagick at-spi2-core python3-pyatspi
+    dbus dbus-x11 libqt6svg6 desktop-file-utils appstream
+    # benchmarks, fuzzing and static checks
+    libbenchmark-dev libboost-math-dev clang libclang-rt-dev clang-format clang-tidy cppcheck
+)
+extra=("$@")
+
+missing=()
+for package in "${packages[@]}" "${extra[@]}"; do
+    if ! dpkg -s "$package" >/dev/null 2>&1 ||
+        ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,93 @@
+// The solvers over the standard normal functions and over simple functions of their own.
+// Reference quantiles: mpmath at 50 digits, findroot of ncdf(z) = p for the extended value of p.
+#include "numeric/solvers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "numeric/normal_distribution.h"
+#include "platform/application_hooks.h"
+#include "tests/support/extended_match.h"
+
+namespace normq {
+namespace {
+
+constexpr Extended kTolerance = 1e-12L;
+
+TEST(SolveNewton, TargetHalfStaysAtZero) {
+    Extended z = 0;
+    SolveNewton(z, NormalCdf, NormalPdf, 0.5L, kTolerance);
+    EXPECT_EQ(z, 0.0L);
+}
+
+TEST(SolveNewton, ConvergesFromZeroInTheCentre) {
+    Extended z = 0;
+    SolveNewton(z, NormalCdf, NormalPdf, 0.975L, kTolerance);
+    EXPECT_WITHIN_EPS(z, 1.95996398454005423589561L, 16);
+    z = 0;
+    SolveNewton(z, NormalCdf, NormalPdf, 0.025L, kTolerance);
+    EXPECT_WITHIN_EPS(z, -1.959963984540054235518797L, 16);
+}
+
+TEST(SolveNewton, FallsBackToBisectionFarOut) {
+    // Twenty Newton passes from 0 reach only about -6.16; the bracket and bisection finish the
+    // search to their relative width of 1e-12.
+    Extended z = 0;
+    SolveNewton(z, NormalCdf, NormalPdf, 1e-10L, kTolerance);
+    EXPECT_NEAR(static_cast<double>(z), -6.361340902404056, 1e-11);
+}
+
+struct Recorded {
+    std::vector<std::string> messages;
+    int terminationRequests = 0;
+};
+Recorded g_recorded;
+
+class BracketHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_recorded = {};
+        SetMessageHook([](std::string_view text) { g_recorded.messages.emplace_back(text); });
+        SetTerminationHook([] { ++g_recorded.terminationRequests; });
+    }
+    void TearDown() override {
+        SetMessageHook(nullptr);
+        SetTerminationHook(nullptr);
+    }
+};
+
+Extended Identity(Extended x) { return x; }
+
+Extended Decreasing(Extended x) { return 2 - x; }
+
+TEST_F(BracketHooks, ValidBracketsSayNothing) {
+    Extended result = 0;
+    SolveBisection(Identity, result, 1, 0.3L, 0, 1, kTolerance);
+    EXPECT_NEAR(static_cast<double>(result), 0.3, 1e-12);
+    SolveBisection(Decreasing, result, -1, 0.5L, 1, 2, kTolerance);
+    EXPECT_NEAR(static_cast<double>(result), 1.5, 2e-12);
+    EXPECT_TRUE(g_recorded.messages.empty());
+    EXPECT_EQ(g_recorded.terminationRequests, 0);
+}
+
+TEST_F(BracketHooks, InvalidBracketShowsMessageRequestsEndAndStillSearches) {
+    // Both ends lie above the target: every midpoint moves the upper end down towards 2.
+    Extended result = -1;
+    SolveBisection(Identity, result, 1, 0.5L, 2, 3, kTolerance);
+    ASSERT_EQ(g_recorded.messages.size(), 1u);
+    EXPECT_EQ(g_recorded.messages[0], "上限と下限の組み合わせが不適切です。");
+    EXPECT_EQ(g_recorded.terminationRequests, 1);
+    EXPECT_NEAR(static_cast<double>(result), 2.0, 1e-11);
+}
+
+TEST_F(BracketHooks, BisectionStopsAtTheAbsoluteFloorNearZero) {
+    Extended result = 1;
+    SolveBisection(Identity, result, 1, 0, -1, 1, kTolerance);
+    EXPECT_LT(std::fabs(result), 1e-14L);
+    EXPECT_TRUE(g_recorded.messages.empty());
+}
+
+}  // namespace
+}  // namespace normq

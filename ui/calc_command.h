@@ -1,0 +1,25 @@
+// The calculate command without its window: typed text in, result line or refusal out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace normq {
+
+// The result line is this prefix followed by z.
+inline constexpr char kResultPrefix[] = "     z = ";
+// The one message for every text that is not a number strictly between 0 and 1.
+inline constexpr char kInvalidInputMessage[] = "設定された値が不適切です";
+
+struct CalcOutcome {
+    bool accepted = false;
+    std::string value;  // z in the general format; empty when refused
+
+    // What the window shows: the result line, or the refusal message.
+    std::string Line() const { return accepted ? kResultPrefix + value : kInvalidInputMessage; }
+};
+
+// Converts `typed` with the locale's decimal separator, checks 0 < p < 1 and solves Phi(z) = p.
+CalcOutcome Calculate(std::string_view typed);
+
+}  // namespace normq
