@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""Reference cases for the normal quantile calculation.
+
+The expectations are computed independently of the C++ code: the typed text is
+parsed here, converted to an exact rational, rounded to nearest-even in the x87
+80-bit extended format (64-bit significand, subnormals, overflow), range
+checked, and z with Phi(z) = p is solved with mpmath at 70 significant digits
+(Newton on log(erfc)).  z is then written in the 9-digit general format.
+
+    python3 tests/reference/make_quantile_cases.py   # needs mpmath
+
+writes tests/data/quantile_cases.tsv with the tab-separated columns
+    sep  text  expected  tolerance
+sep is the decimal separator in force, text is typed verbatim (spaces are
+significant, never trimmed), expected is the output line, tolerance is "exact"
+or "rel1e-4" (p below 1e-4940: compare the numbers with relative error 1e-4).
+The random choices use a fixed seed, so the file is reproducible.
+"""
+import math
+import random
+import re
+from fractions import Fraction
+from pathlib import Path
+from statistics import NormalDist
+
+import mpmath as mp
+
+REFUSED = "設定された値が不適切です"
+DPS = 70
+OUT = Path(__file__).resolve().parent.parent / "data" / "quantile_cases.tsv"
+HALF = Fraction(1, 2)
+TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
+
+# ---------------------------------------------------------------- conversion
+
+
+def parse(text, sep):
+    """Exact value of the typed text, 'big'/'tiny' when far outside the
+    extended range, or None when the text is not a number."""
+    m = re.fullmatch(r" *([+-]?)([0-9]*)(?:%s([0-9]*))?(?:[eE]([+-]?)([0-9]*))? *"
+                     % re.escape(sep), text)
+    if not m or not (m[2] or m[3]):
+        return None
+    digits = (m[2] + (m[3] or "")).lstrip("0")
+    if not digits:
+        return Fraction(0)
+    exp = int(m[5] or "0") * (-1 if m[4] == "-" else 1) - len(m[3] or "")
+    if exp + len(digits) > 4940:  # beyond 1e4939: overflow or > 1 anyway
+        return "big"
+    if exp + len(digits) < -4960:  # below 1e-4961: rounds to zero
+        return "tiny"
+    v = int(digits) * Fraction(10) ** exp
+    return -v if m[1] == "-" else v
+
+
+def binade(x):
+    """e with 2**e <= |x| < 2**(e+1)."""
+    n, d = abs(x.numerator), x.denominator
+    e = n.bit_length() - d.bit_length()
+    return e - 1 if (n << max(0, -e)) < (d << max(0, e)) else e
+
+
+def round_ext(x):
+    """x rounded to nearest-even x87 extended; None when it overflows."""
+    if x == 0:
+        return Fraction(0)
+    n, d = abs(x.numerator), x.denominator
+    q = max(binade(x), -16382) - 63  # exponent of the last significand bit
+    num, den = (n << -q, d) if q < 0 else (n, d << q)
+    m, r = divmod(num, den)
+    if 2 * r > den or (2 * r == den and m & 1):
+        m += 1
+    v = m * Fraction(2) ** q
+    if v >= Fraction(2) ** 16384:
+        return None
+    return v if x > 0 else -v
+
+
+def extended_p(text, sep):
+    """The accepted p (an extended value in (0, 1)), or None when refused."""
+    v = parse(text, sep)
+    if v is None or isinstance(v, str):
+        return None
+    p = round_ext(v)
+    return p if p is not None and 0 < p < 1 else None
+
+
+# ---------------------------------------------------------------- quantile
+
+
+def to_fraction(z):
+    """The exact value of an mpf (no rounding to the working precision)."""
+    man, exp = z.man_exp
+    return Fraction(man) * Fraction(2) ** exp if man else Fraction(0)
+
+
+def quantile(p):
+    """z with Phi(z) = p for an exact rational p in (0, 1)."""
+    with mp.workdps(DPS):
+        if p == HALF:
+            return mp.mpf(0)
+        if p > HALF:
+            return -quantile(1 - p)
+        # Phi(z) = erfc(t)/2 with t = -z/sqrt(2); solve log erfc(t) = y
+        y = mp.log(2 * mp.mpf(p.numerator) / p.denominator)
+        if p > Fraction(1, 10**300):
+            t = mp.mpf(-NormalDist().inv_cdf(float(p)) / math.sqrt(2))
+        else:  # erfc(t) ~ exp(-t^2) / (t sqrt(pi))
+            t = mp.sqrt(-y)
+            for _ in range(4):
+                t = mp.sqrt(-y - mp.log(t * mp.sqrt(mp.pi)))
+        for _ in range(60):
+            ec = mp.erfc(t)
+            dt = (mp.log(ec) - y) * ec * mp.sqrt(mp.pi) / (2 * mp.exp(-t * t))
+            t += dt
+            if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
+                return -mp.sqrt(2) * t
+        raise ArithmeticError("no convergence for p = %s" % p)
+
+
+# ---------------------------------------------------------------- formatting
+
+
+def dec_exp(x):
+    """e with 10**(e-1) <= x < 10**e for a positive Fraction x."""
+    e = int((x.numerator.bit_length() - x.denominator.bit_length()) * 0.30103)
+    while x >= Fraction(10) ** e:
+        e += 1
+    while x < Fraction(10) ** (e - 1):
+        e -= 1
+    return e
+
+
+def round_sig(x, n):
+    """(N, e): x ~ N * 10**(e-n) with N of exactly n digits, half-even."""
+    e = dec_exp(x)
+    N = round(x * Fraction(10) ** (n - e))
+    if N == 10**n:
+        N, e = N // 10, e + 1
+    return N, e
+
+
+def general_format(z, sep):
+    """The 9-digit general format: 18 digits first, then cut to 9."""
+    if z == 0:
+        return "0"
+    N, e = round_sig(abs(to_fraction(z)), 18)
+    D = N // 10**9 + (N // 10**8 % 10 >= 5)
+    if D == 10**9:
+        D, e = D // 10, e + 1
+    digs = str(D).rstrip("0")
+    if -3 <= e <= 9:
+        if e <= 0:
+            body = "0" + sep + "0" * -e + digs
+        else:
+            body = digs[:e].ljust(e, "0") + (sep + digs[e:] if len(digs) > e else "")
+    else:
+        body = digs[0] + (sep + digs[1:] if len(digs) > 1 else "") + "E" + str(e - 1)
+    return ("-" if z < 0 else "") + body
+
+
+def expected(text, sep):
+    p = extended_p(text, sep)
+    if p is None:
+        return REFUSED, "exact"
+    return general_format(quantile(p), sep), "rel1e-4" if p < TOLERANT_BELOW else "exact"
+
+
+# ---------------------------------------------------------------- spelling
+
+
+def spell(N, E, rng):
+    """A random spelling (sep '.') of the value N * 10**E, N > 0."""
+    D = str(N)
+    if rng.random() < 0.45 and -40 <= E + len(D) <= 2:
+        k = len(D) + E  # digits before the separator
+        if E >= 0:
+            ip, fp = D + "0" * E, ""
+        elif k <= 0:
+            ip, fp = "0", "0" * -k + D
+        else:
+            ip, fp = D[:k], D[k:]
+        if rng.random() < 0.1:
+            fp += "0" * rng.randint(1, 12)
+        if rng.random() < 0.1:
+            ip = "0" * rng.randint(1, 25) + ip
+        elif ip == "0" and rng.random() < 0.2:
+            ip = ""
+        text = ip + ("." + fp if fp or rng.random() < 0.2 else "")
+    else:
+        j = rng.choice([1, 1, 1, 1, 0, len(D), rng.randint(0, len(D))])
+        mant = D[:j] + "." + D[j:] if j < len(D) else D + rng.choice(["", "", "."])
+        if j == 0 and rng.random() < 0.5:
+            mant = "0" + mant
+        if rng.random() < 0.05:
+            mant = "0" * rng.randint(1, 8) + mant
+        x = E + len(D) - j
+        digits = str(abs(x))
+        if rng.random() < 0.1:
+            digits = "0" * rng.randint(1, 20) + digits
+        sign = "-" if x < 0 else rng.choice(["", "", "+"])
+        if x == 0 and rng.random() < 0.3:
+            digits, sign = "", rng.choice(["", "+", "-"])
+        text = mant + rng.choice("eE") + sign + digits
+    if rng.random() < 0.1:
+        text = "+" + text
+    if rng.random() < 0.12:
+        text = " " * rng.randint(1, 3) + text
+    if rng.random() < 0.12:
+        text += " " * rng.randint(1, 3)
+    assert parse(text, ".") == N * Fraction(10) ** E, text
+    return text
+
+
+def digits_of(x, n):
+    """(N, E) with N * 10**E = x rounded to n significant digits."""
+    N, e = round_sig(x, n)
+    return N, e - n
+
+
+def exact_digits(x):
+    """(N, E) with N * 10**E == x for a Fraction with a 2**k denominator."""
+    E = 0
+    while x.denominator != 1:
+        x, E = x * 10, E - 1
+    N = x.numerator
+    while N % 10 == 0:
+        N, E = N // 10, E + 1
+    return N, E
+
+
+def shortest_text(p):
+    """The shortest decimal (sep '.') that converts back to the extended p."""
+    for n in range(1, 40):
+        N, E = digits_of(p, n)
+        if round_ext(N * Fraction(10) ** E) == p:
+            return N, E
+    raise AssertionError(p)
+
+
+def phi(z):
+    with mp.workdps(DPS):
+        return to_fraction(mp.ncdf(z))
+
+
+# ---------------------------------------------------------------- the cases
+
+EXAMPLES = [  # (text, output with sep '.')
+    ("0.975", "1.95996398"), ("0.95", "1.64485363"), (" 0.9 ", "1.28155157"),
+    ("0.6", "0.253347103"), ("0.5", "0"), ("0.5000001", "2.50662827E-7"),
+    ("0.025", "-1.95996398"), ("1e-10", "-6.3613409"), ("1e-12", "-7.03448383"),
+    ("1e-100", "-21.2734536"), ("1e-300", "-37.0470963"),
+]
+
+# Written with '.', which becomes ',' for the other separator.
+REFUSED_TEXTS = [
+    "0", "1", "1.5", "-0.3", "", " ", "  ", "abc", "e5", "E5", "1e5e", "- 0.5",
+    "0x0.8", "0x1p-1", "inf", "-inf", "INF", "nan", "NaN", "infinity", "1 0",
+    "0 .5", "0. 5", "0.5 e1", "0.5e 1", "1..5", "1.5.", ".5.", " -", "+", "-",
+    ".", "+.", "-.", ".e1", "+e1", "+-0.5", "-+0.5", "--0.5", "++0.5", "0.5-",
+    "0.5+", "0.5e--1", "0.5e+-1", "0.5ee1", "0.5eE1", "0.5e1.0", "0.5e1e1",
+    "1e5000", "1e4933", "1.2e4932", "1e999999999", "1e-5000", "1e-999999999",
+    "0.9999999999999999999999", "0.99999999999999999999999", "0.99999999999999999999",
+    "1.0000000000000000000001", "1e-4952", "1.8e-4951", "-0", "-0.0", "+0",
+    "0.0", "0e0", ".0e-7", "0.e1", "-1e-300", "-0.5", "-0.975", "2", "1e1",
+    "0.5e1", "5e", "1e", "1e+", "0.5f", "0.5d", "0.5L", "0.5%", "5%", "%5",
+    "0.5 x", "x0.5", "'0.5'", "\"0.5\"", "(0.5)", "0.5;", "1/2", "½", "1,000.5",
+    "1.000,5", "0_5", "0.5_", "\u00a00.5", "0.5\u00a0", "\u30000.5", "0.5\u3000",
+    "\u200b0.5", "\u20020.5", "\ufeff0.5", "０．９", "０.５", "0.５", "٠.٥", "۰.۵",
+    "०.५", "0.٥", "0.𝟓", "⁰.⁵", "0．5", "0。5", "＋0.5", "−0.5", "0.5ｅ1",
+]
+ACCEPTED_TEXTS = [
+    "0.5e", "0.5E+", "0.5e-", ".5", "+.5", "5.e-1", "5e-1", ".5e0", "5E-0001",
+    "0.5e0000000000000000000000000000", "+0.5", "  0.5  ", "00000000000000000000.5",
+    "0.50000000000000000000000000000000", ".975", "+.975", "  +.975e0  ",
+    "975e-3", "97.5E-2", "9750e-4", "0.0975e1", "0.0975E+1", "0.0975e+0001",
+    "0.975e", ".025e", "2.5e-2", "25E-3", "+2.5e-0002 ", "0.75e", "0.25E-",
+    "0.000000000000000000000000000000000000000000000000001e50", "1.e-1",
+    "1e-0000000000000000000000000000000000010", "   +1.e-1", "+.1E+0",
+    "0.975000000000000000000000000000000000000000000000001", "0.9999999999999999999",
+    "0.99999999999999999995", "1.83e-4951", "1.9e-4951", "3.6451995318824746e-4951",
+    "3.3621031431120935063e-4932", "3.362103143112093506e-4932", "1e-4940",
+    "1e-4950", "1e-4932", "1e-4931", "1e-1000", "1e-308", "1e-20",
+    "0.000000000000000000000000000000000000000000000000000000000000000000001",
+]
+
+
+def make_cases():
+    rng = random.Random(20240611)
+    cases = []  # (sep, text)
+
+    def add(text, sep=None):
+        sep = sep or ("," if rng.random() < 0.25 else ".")
+        cases.append((sep, text.replace(".", sep)))
+
+    for sep in ".,":
+        for text, out in EXAMPLES:
+            got = expected(text.replace(".", sep), sep)
+            assert got == (out.replace(".", sep), "exact"), (text, got)
+            cases.append((sep, text.replace(".", sep)))
+        for text in REFUSED_TEXTS:
+            assert expected(text.replace(".", sep), sep)[0] == REFUSED, text
+            cases.append((sep, text.replace(".", sep)))
+        for text in ACCEPTED_TEXTS:
+            assert expected(text.replace(".", sep), sep)[0] != REFUSED, text
+            cases.append((sep, text.replace(".", sep)))
+    # the other locale's separator; the grammar is the same with ','
+    for text, sep in [("0,975", "."), ("0.975", ","), ("0,975", ","), (",5", ","),
+                      ("5,e-1", ","), (",5", "."), ("0,5e", "."), ("1,5", ",")]:
+        cases.append((sep, text))
+
+    # p log-uniform over 1e-4950 .. 0.5 with 1..25 significant digits
+    for _ in range(1600):
+        lg = rng.uniform(-4950, math.log10(0.5))
+        n = rng.randint(1, 25)
+        with mp.workdps(40):
+            x = to_fraction(mp.mpf(10) ** lg)
+        add(spell(*digits_of(x, n), rng))
+
+    # near 1: 1 - 10**-k, and 1 - x with x log-uniform (texts with many nines)
+    for k in range(1, 26):
+        add("0." + "9" * k, ".")
+        add("0." + "9" * k, ",")
+    for _ in range(450):
+        x = Fraction(10) ** -rng.randint(1, 21) * Fraction(rng.randint(10**5, 10**6), 10**5)
+        need = dec_exp(1 / x)
+        n = min(25, need + rng.randint(0, 6))
+        add(spell(*digits_of(1 - x, n), rng))
+
+    # near 0.5: scientific output; ties and near-ties of the extended rounding
+    for _ in range(400):
+        d = Fraction(10) ** -rng.randint(3, 19) * Fraction(rng.randint(10**7, 10**8), 10**8)
+        n = min(25 if rng.random() < 0.9 else 40, dec_exp(1 / d) + rng.randint(1, 6))
+        add(spell(*digits_of(HALF + d if rng.random() < 0.5 else HALF - d, n), rng))
+    for k in [0, 1, 2, 3, 7, 8, 1000, 123456789]:
+        for ulp in (Fraction(1, 2**64), -Fraction(1, 2**65)):  # spacing above/below 0.5
+            tie = HALF + (k + HALF) * ulp
+            add(spell(*exact_digits(tie), rng))
+            for eps in [Fraction(1, 10**80), -Fraction(1, 10**80)]:
+                add(spell(*digits_of(tie + eps, 90), rng))
+
+    # z in bands: |z| in 6..7 (both tails) and 9..40 (lower tail)
+    for lo, hi, count, both in [(6, 7, 260, True), (9, 40, 360, False)]:
+        for _ in range(count):
+            z = mp.mpf(rng.uniform(lo, hi))
+            p = phi(z) if both and rng.random() < 0.5 else phi(-z)
+            need = dec_exp(1 / (1 - p)) if p > HALF else 0
+            add(spell(*digits_of(p, rng.randint(max(10, need + 3), 25)), rng))
+
+    # subnormal p (below 2**-16382 ~ 3.36e-4932), tolerant below 1e-4940
+    for _ in range(250):
+        lg = rng.uniform(math.log10(3.7) - 4951, math.log10(3.36) - 4932)
+        with mp.workdps(40):
+            x = to_fraction(mp.mpf(10) ** lg)
+        add(spell(*digits_of(x, rng.randint(1, 25)), rng))
+
+    # the 10th significant digit of z decides: z = d1..d9 then 4 or 5, at a
+    # distance of 10**0.5 .. 10**8.5 units of the 18th digit from the boundary
+    for _ in range(650):
+        az = to_fraction(mp.mpf(10) ** rng.uniform(-2, math.log10(38)))
+        D9, e = round_sig(az, 9)
+        s = D9 * 10**9 + 5 * 10**8 + rng.choice([-1, 1]) * int(10 ** rng.uniform(0.5, 8.5))
+        # (p > 0.5 only where the extended spacing near 1 still resolves z)
+        z = s * Fraction(10) ** (e - 18) * (1 if az < 3 and rng.random() < 0.5 else -1)
+        add(spell(*digits_of(phi(mp.mpf(z.numerator) / z.denominator), rng.randint(20, 25)),
+                  rng))
+
+    # 18 digits first: the digits 10..18 of z are 500000000 (from below) or
+    # 499999999 (just below); p is the extended value found by stepping ulps
+    for i in range(16):
+        sign = 1 if i % 4 == 1 else -1  # the spacing near 1 is coarse
+        az = to_fraction(mp.mpf(rng.uniform(1, 1.5 if sign > 0 else 4)))
+        D9, e = round_sig(az, 9)
+        X = D9 * 10**9 + 5 * 10**8
+        lo, hi = (X - Fraction(4, 10), X - Fraction(1, 10)) if i % 2 == 0 else \
+                 (X - Fraction(14, 10), X - Fraction(6, 10))
+        target = sign * (lo + hi) / 2 * Fraction(10) ** (e - 18)
+        p0 = round_ext(phi(mp.mpf(target.numerator) / target.denominator))
+        ulp = Fraction(2) ** (binade(p0) - 63)
+        for k in sorted(range(-300, 301), key=abs):
+            p = p0 + k * ulp
+            s = abs(to_fraction(quantile(p))) * Fraction(10) ** (18 - e)
+            if lo <= s <= hi:
+                break
+        else:
+            raise AssertionError("no p for %s" % target)
+        assert round_ext(p) == p
+        add(spell(*shortest_text(p), rng))
+    return cases
+
+
+def main():
+    mp.mp.dps = DPS
+    seen, lines = set(), []
+    for sep, text in make_cases():
+        if (sep, text) in seen:
+            continue
+        seen.add((sep, text))
+        assert not re.search(r"[\t\r\n\v\f\x1c-\x1e\x85\u2028\u2029]", text)
+        lines.append("\t".join((sep, text) + expected(text, sep)))
+    OUT.parent.mkdir(parents=True, exist_ok=True)
+    OUT.write_text("# sep\ttext\texpected\ttolerance\n" + "\n".join(lines) + "\n",
+                   encoding="utf-8")
+    print("wrote %d cases to %s" % (len(lines), OUT))
+
+
+if __name__ == "__main__":
+    main()
