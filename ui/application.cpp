@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 #include <exception>
@@ -11,6 +12,9 @@
 #include "platform/application_hooks.h"
 
 namespace {
+
+// The name of the desktop entry, the icon and the software-centre entry.
+constexpr char kAppId[] = "io.github.normq.Normq";
 
 // The window's face, which Windows has and Linux does not.
 constexpr char kWindowsFace[] = "ＭＳ Ｐゴシック";
@@ -37,7 +41,8 @@ void QuitAfterCurrentEvent() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The message box's caption. No display name: on X11 Qt would append it to "Form1".
     setApplicationName("normq");
-    setDesktopFileName("io.github.normq.Normq");
+    setDesktopFileName(kAppId);
+    setWindowIcon(QIcon::fromTheme(kAppId, QIcon(QString(":/icons/") + kAppId + ".svg")));
 
     const QStringList installed = QFontDatabase::families();
     QStringList substitutes;
