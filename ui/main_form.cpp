@@ -43,6 +43,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
     m_outerSize = size();
     ApplyFontPixelSizes(this);
     move(property("formPosition").toPoint());
+    // The layout's label sizes fit the Windows face; the face drawn here has other widths.
+    FitToCaption(MsgLabel);
+    FitToCaption(Label2);
     Edit1->setFocus();
 
     connect(CalcButton, &QPushButton::clicked, this, &TForm1::CalcButtonClick);
@@ -75,8 +78,10 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 void TForm1::SetCaption(QLabel* label, const QString& caption) {
     label->setText(caption);
-    label->resize(label->sizeHint());
+    FitToCaption(label);
 }
+
+void TForm1::FitToCaption(QLabel* label) { label->resize(label->sizeHint()); }
 
 void TForm1::FitFrameInsideOuterSize() {
     const QWindow* window = windowHandle();

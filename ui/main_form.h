@@ -34,9 +34,11 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    // Sets a label's text and, as an auto-sized label does, keeps its left and top and takes the
-    // size the new text needs.
+    // Sets a label's text and fits the label to it.
     static void SetCaption(QLabel* label, const QString& caption);
+    // As an auto-sized label does: keeps the label's left and top and takes the size its text
+    // needs in the face actually drawn.
+    static void FitToCaption(QLabel* label);
     // Shrinks the client area, once a window manager has framed the window, so that the frame
     // fits inside the outer size that the layout gives.
     void FitFrameInsideOuterSize();

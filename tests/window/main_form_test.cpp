@@ -49,13 +49,14 @@ private slots:
     void startState();
     void controlsKeepTheirDescribedPlaceAndSize_data();
     void controlsKeepTheirDescribedPlaceAndSize();
+    void labelsFitTheirCaptions_data();
+    void labelsFitTheirCaptions();
     void tabCyclesThroughEntryAndButtonsOnly();
     void enterAndEscapeInTheEntryDoNothing();
     void keysOnFocusedCalcButtonRunTheCommand_data();
     void keysOnFocusedCalcButtonRunTheCommand();
     void calculate_data();
     void calculate();
-    void resultLabelFitsItsText();
     void entryTakesTextBeyondQtsDefaultLimit();
     void bracketFailureShowsMessageThenEndsLoopAfterTheClick();
     void closingEndsLoopWithStatusZero_data();
@@ -122,8 +123,6 @@ void MainFormTest::startState() {
 void MainFormTest::controlsKeepTheirDescribedPlaceAndSize_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("MsgLabel") << "MsgLabel" << QRect(88, 56, 375, 19);
-    QTest::newRow("Label2") << "Label2" << QRect(128, 120, 31, 19);
     QTest::newRow("Edit1") << "Edit1" << QRect(160, 120, 121, 27);
     QTest::newRow("CalcButton") << "CalcButton" << QRect(104, 192, 75, 25);
     QTest::newRow("CloseButton") << "CloseButton" << QRect(320, 192, 75, 25);
@@ -135,6 +134,34 @@ void MainFormTest::controlsKeepTheirDescribedPlaceAndSize() {
     const auto* control = m_form->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->geometry(), geometry);
+}
+
+void MainFormTest::labelsFitTheirCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("MsgLabel") << "MsgLabel" << QPoint(88, 56);
+    QTest::newRow("Label2") << "Label2" << QPoint(128, 120);
+}
+
+// The layout's 375 x 19 and 31 x 19 fit the Windows face; here the labels keep their left and top
+// and take the size their captions need, so that no caption is cut off.
+void MainFormTest::labelsFitTheirCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+    auto check = [&] {
+        const auto* label = m_form->findChild<QLabel*>(name);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->pos(), position);
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
+    };
+    check();
+    // Shorter, then longer: the result line follows its text both ways.
+    for (const char* typed : {"0.5", "1e-300", "0.5000001"}) {
+        TypeAndCalculate(*m_form, typed);
+        check();
+    }
 }
 
 void MainFormTest::tabCyclesThroughEntryAndButtonsOnly() {
@@ -241,18 +268,6 @@ void MainFormTest::calculate() {
         QCOMPARE(accepted.edit, typed);
     }
     QVERIFY(m_form->isVisible());
-}
-
-void MainFormTest::resultLabelFitsItsText() {
-    // Shorter, then longer: the label follows its text both ways and keeps its place.
-    for (const char* typed : {"0.5", "1e-300", "0.5000001"}) {
-        TypeAndCalculate(*m_form, typed);
-        const QLabel* label = m_form->MsgLabel;
-        QCOMPARE(label->pos(), QPoint(88, 56));
-        QCOMPARE(label->size(), label->sizeHint());
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->text()));
-    }
 }
 
 void MainFormTest::entryTakesTextBeyondQtsDefaultLimit() {
