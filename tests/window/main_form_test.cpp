@@ -1,6 +1,7 @@
 // The window through its user's eyes, on Qt's offscreen platform with the "." decimal separator:
 // the start state, the keyboard, the calculate command's results and refusals, and the ways the
 // event loop ends. Expected digits are the calculate command's own, checked against mpmath there.
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ private slots:
     void keysOnFocusedCalcButtonRunTheCommand();
     void calculate_data();
     void calculate();
+    void resultLineCanBeSelectedAndCopied();
     void entryTakesTextBeyondQtsDefaultLimit();
     void bracketFailureShowsMessageThenEndsLoopAfterTheClick();
     void closingEndsLoopWithStatusZero_data();
@@ -268,6 +270,19 @@ void MainFormTest::calculate() {
         QCOMPARE(accepted.edit, typed);
     }
     QVERIFY(m_form->isVisible());
+}
+
+void MainFormTest::resultLineCanBeSelectedAndCopied() {
+    TypeAndCalculate(*m_form, "0.975");
+    QLabel* label = m_form->MsgLabel;
+    const int numberStart = label->fontMetrics().horizontalAdvance("     z = ");
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(numberStart + 4, label->height() / 2));
+    QVERIFY(label->hasSelectedText());
+    QVERIFY(label->text().contains(label->selectedText()));
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), label->selectedText());
+    // A click may give it the focus (so that Ctrl+C reaches it); Tab never does.
+    QVERIFY(!(label->focusPolicy() & Qt::TabFocus));
 }
 
 void MainFormTest::entryTakesTextBeyondQtsDefaultLimit() {
