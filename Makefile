@@ -18,7 +18,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/bin/normq-cli
+	$(BUILD_DIR)/bin/normq
 
 clean:
 	rm -rf $(BUILD_DIR)

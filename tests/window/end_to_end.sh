@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# End to end on a real X server with no window manager: start normq, check where its window is
+# and what it is called, take a screenshot (NAME-start.png), type p and click "計　算", read the
+# result back over AT-SPI, take a second screenshot, click "閉じる" and check that the program ends with status 0.
+#
+# Usage: end_to_end.sh NORMQ SCREENSHOT.png [SCALE]
+#   SCALE is QT_SCALE_FACTOR (1 by default); every expected position and size is scaled by it.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+timeout_s=60  # a generous bound for each wait on a loaded 2-core machine; not a measure
+
+fail() {
+    echo "end_to_end: $*" >&2
+    exit 1
+}
+
+# Runs "$@" every 0.2 s until it succeeds or timeout_s runs out.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + timeout_s))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "timed out waiting for $what"
+        sleep 0.2
+    done
+}
+
+if [ "${1:-}" != --in-session ]; then
+    # Outer part: a private X server, then the rest inside a private D-Bus session.
+    [ $# -ge 2 ] || fail "usage: end_to_end.sh NORMQ SCREENSHOT.png [SCALE]"
+    normq=$(realpath "$1")
+    screenshot=$(realpath -m "$2")
+    scale=${3:-1}
+    work=$(mktemp -d)
+    xvfb_pid=
+    cleanup() {
+        if [ -n "$xvfb_pid" ]; then
+            kill "$xvfb_pid" 2>/dev/null || true
+            wait "$xvfb_pid" 2>/dev/null || true
+        fi
+        rm -rf "$work"
+    }
+    trap cleanup EXIT
+    # -displayfd picks a free display and writes its number once the server accepts clients.
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for "Xvfb to start" grep -q '[0-9]' "$work/display"
+    display=":$(tr -dc 0-9 <"$work/display")"
+    mkdir -m 700 "$work/runtime"
+    status=0
+    env -u WAYLAND_DISPLAY DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" \
+        dbus-run-session -- bash "$0" --in-session "$normq" "$screenshot" "$scale" || status=$?
+    exit "$status"
+fi
+
+# Inner part: the program on that display, in a D-Bus session of its own.
+normq=$2
+screenshot=$3
+scale=$4
+px() { echo $(($1 * scale)); }
+
+normq_pid=
+cleanup_program() {
+    if [ -n "$normq_pid" ] && kill -0 "$normq_pid" 2>/dev/null; then
+        kill "$normq_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup_program EXIT
+
+QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 \
+    "$normq" &
+normq_pid=$!
+
+wait_for "the window Form1" xdotool search --onlyvisible --name '^Form1$'
+win=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
+
+# With no window manager there is no frame: the client area is the whole 529 x 311 at (192, 107).
+info=$(xwininfo -id "$win")
+field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+[ "$(field 'Absolute upper-left X')" = "$(px 192)" ] || fail "left is $(field 'Absolute upper-left X')"
+[ "$(field 'Absolute upper-left Y')" = "$(px 107)" ] || fail "top is $(field 'Absolute upper-left Y')"
+[ "$(field Width)" = "$(px 529)" ] || fail "width is $(field Width)"
+[ "$(field Height)" = "$(px 311)" ] || fail "height is $(field Height)"
+for property in WM_NAME _NET_WM_NAME; do
+    title=$(xprop -id "$win" "$property")
+    [ "${title#*= }" = '"Form1"' ] || fail "title is $title"
+done
+
+# Positions in the window, from the layout, scaled; xdotool moves relative to the window.
+click_at() {
+    xdotool mousemove --window "$win" "$(px "$1")" "$(px "$2")" click 1
+}
+import -window "$win" "${screenshot%.png}-start.png" || fail "no screenshot at start"
+click_at 220 133  # into the entry (it has the focus already; the click makes sure)
+xdotool type --delay 40 '0.975'
+click_at 141 204  # "計　算"
+
+result=$(/usr/bin/python3 "$here/read_result.py" normq "$timeout_s") ||
+    fail "no result line over AT-SPI"
+[ "$result" = "     z = 1.95996398" ] || fail "result line is '$result'"
+echo "result over AT-SPI: '$result'"
+
+import -window "$win" "$screenshot" || fail "no screenshot"
+echo "screenshot: $screenshot"
+
+click_at 357 204  # "閉じる"
+deadline=$((SECONDS + timeout_s))
+while kill -0 "$normq_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "normq did not end after 閉じる"
+    sleep 0.2
+done
+status=0
+wait "$normq_pid" || status=$?
+normq_pid=
+[ "$status" -eq 0 ] || fail "normq ended with status $status"
+echo "normq ended with status 0"

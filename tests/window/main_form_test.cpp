@@ -1,0 +1,369 @@
+// The window through its user's eyes, on Qt's offscreen platform with the "." decimal separator:
+// the start state, the keyboard, the calculate command's results and refusals, and the ways the
+// event loop ends. Expected digits are the calculate command's own, checked against mpmath there.
+#include <QClipboard>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "numeric/solvers.h"
+#include "platform/application_hooks.h"
+#include "platform/decimal_separator.h"
+#include "tests/window/message_box_watcher.h"
+#include "ui/application.h"
+#include "ui/calc_command.h"
+#include "ui/main_form.h"
+
+namespace {
+
+const QString kInstruction = "pに値を設定して計算ボタンをクリックして下さい";
+const QString kFormFace = "ＭＳ Ｐゴシック";
+
+// Runs the application's event loop with `action` queued as its first event, as main() would
+// after showing the window; returns the loop's exit status, or -1 when it never ended.
+int RunEventLoop(const std::function<void()>& action) {
+    QTimer::singleShot(0, action);
+    // A guard, not a measure: a loop that never ends must fail the test rather than hang it.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(30000);
+    return QCoreApplication::exec();
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void controlsKeepTheirDescribedPlaceAndSize_data();
+    void controlsKeepTheirDescribedPlaceAndSize();
+    void labelsFitTheirCaptions_data();
+    void labelsFitTheirCaptions();
+    void tabCyclesThroughEntryAndButtonsOnly();
+    void enterAndEscapeInTheEntryDoNothing();
+    void keysOnFocusedCalcButtonRunTheCommand_data();
+    void keysOnFocusedCalcButtonRunTheCommand();
+    void calculate_data();
+    void calculate();
+    void resultLineCanBeSelectedAndCopied();
+    void entryTakesTextBeyondQtsDefaultLimit();
+    void bracketFailureShowsMessageThenEndsLoopAfterTheClick();
+    void closingEndsLoopWithStatusZero_data();
+    void closingEndsLoopWithStatusZero();
+    void failureEscapingAHandlerIsShownAndWindowStays();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+};
+
+void MainFormTest::init() {
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void MainFormTest::cleanup() {
+    m_form.reset();
+    TApplication::InstallHooks();  // a test may have replaced them
+}
+
+void MainFormTest::startState() {
+    QCOMPARE(m_form->windowTitle(), "Form1");
+    QCOMPARE(m_form->windowHandle()->title(), "Form1");
+    // The offscreen platform frames its windows as a window manager would: the frame lies
+    // inside the outer 529 x 311 at (192, 107), and the client area is what remains.
+    const QMargins frame = m_form->windowHandle()->frameMargins();
+    QVERIFY(!frame.isNull());
+    QCOMPARE(m_form->frameGeometry(), QRect(192, 107, 529, 311));
+    QCOMPARE(m_form->geometry(), QRect(192, 107, 529, 311).marginsRemoved(frame));
+    QCOMPARE(m_form->MsgLabel->text(), kInstruction);
+    QCOMPARE(m_form->Label2->text(), "p = ");
+    QCOMPARE(m_form->Edit1->text(), "");
+    QCOMPARE(m_form->CalcButton->text(), "計\u3000算");
+    QCOMPARE(m_form->CloseButton->text(), "閉じる");
+    QCOMPARE(QApplication::focusWidget(), m_form->Edit1);
+
+    // The form's face, exactly as written, at 12 pixels; the labels and the entry at 19; the
+    // buttons take the form's font.
+    const QFont formFont = m_form->font();
+    QCOMPARE(formFont.family(), kFormFace);
+    QCOMPARE(formFont.pixelSize(), 12);
+    QCOMPARE(formFont.weight(), QFont::Normal);
+    QVERIFY(!formFont.italic());
+    for (QWidget* big :
+         {static_cast<QWidget*>(m_form->MsgLabel), static_cast<QWidget*>(m_form->Label2),
+          static_cast<QWidget*>(m_form->Edit1)}) {
+        QCOMPARE(big->font().family(), kFormFace);
+        QCOMPARE(big->font().pixelSize(), 19);
+    }
+    for (QWidget* button : {m_form->CalcButton, m_form->CloseButton}) {
+        QCOMPARE(button->font(), formFont);
+    }
+    // The Windows face is drawn in the installed Japanese Gothic, not in a fallback.
+    QCOMPARE(QFontInfo(formFont).family(), "IPAPGothic");
+    QCOMPARE(QFontInfo(m_form->MsgLabel->font()).family(), "IPAPGothic");
+
+    // What assistive technology reads: the entry's name and the label that names it.
+    QCOMPARE(m_form->Edit1->accessibleName(), "p");
+    QCOMPARE(m_form->Label2->buddy(), m_form->Edit1);
+}
+
+void MainFormTest::controlsKeepTheirDescribedPlaceAndSize_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Edit1") << "Edit1" << QRect(160, 120, 121, 27);
+    QTest::newRow("CalcButton") << "CalcButton" << QRect(104, 192, 75, 25);
+    QTest::newRow("CloseButton") << "CloseButton" << QRect(320, 192, 75, 25);
+}
+
+void MainFormTest::controlsKeepTheirDescribedPlaceAndSize() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    const auto* control = m_form->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void MainFormTest::labelsFitTheirCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("MsgLabel") << "MsgLabel" << QPoint(88, 56);
+    QTest::newRow("Label2") << "Label2" << QPoint(128, 120);
+}
+
+// The layout's 375 x 19 and 31 x 19 fit the Windows face; here the labels keep their left and top
+// and take the size their captions need, so that no caption is cut off.
+void MainFormTest::labelsFitTheirCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+    auto check = [&] {
+        const auto* label = m_form->findChild<QLabel*>(name);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->pos(), position);
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
+    };
+    check();
+    // Shorter, then longer: the result line follows its text both ways.
+    for (const char* typed : {"0.5", "1e-300", "0.5000001"}) {
+        TypeAndCalculate(*m_form, typed);
+        check();
+    }
+}
+
+void MainFormTest::tabCyclesThroughEntryAndButtonsOnly() {
+    QWidget* const expected[] = {m_form->CalcButton, m_form->CloseButton, m_form->Edit1,
+                                 m_form->CalcButton};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), m_form->Edit1);
+}
+
+void MainFormTest::enterAndEscapeInTheEntryDoNothing() {
+    QTest::keyClicks(m_form->Edit1, "0.975");
+    MessageBoxWatcher watcher;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(m_form->Edit1, key);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.m_boxes, 0);
+    QCOMPARE(m_form->MsgLabel->text(), kInstruction);
+    QCOMPARE(m_form->Edit1->text(), "0.975");
+    QCOMPARE(QApplication::focusWidget(), m_form->Edit1);
+    QVERIFY(m_form->isVisible());
+}
+
+void MainFormTest::keysOnFocusedCalcButtonRunTheCommand_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
+}
+
+void MainFormTest::keysOnFocusedCalcButtonRunTheCommand() {
+    QFETCH(Qt::Key, key);
+    QTest::keyClicks(m_form->Edit1, "0.975");
+    QTest::keyClick(m_form->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->CalcButton);
+    QTest::keyClick(m_form->CalcButton, key);
+    QCOMPARE(m_form->MsgLabel->text(), "     z = 1.95996398");
+}
+
+void MainFormTest::calculate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // the label afterwards; empty for a refusal
+
+    QTest::newRow("0.975") << "0.975"
+                           << "     z = 1.95996398";
+    QTest::newRow("0.95") << "0.95"
+                          << "     z = 1.64485363";
+    QTest::newRow("spaces around") << " 0.9 "
+                                   << "     z = 1.28155157";
+    QTest::newRow("0.6") << "0.6"
+                         << "     z = 0.253347103";
+    QTest::newRow("one half") << "0.5"
+                              << "     z = 0";
+    QTest::newRow("just above one half") << "0.5000001"
+                                         << "     z = 2.50662827E-7";
+    QTest::newRow("0.025") << "0.025"
+                           << "     z = -1.95996398";
+    QTest::newRow("1e-10") << "1e-10"
+                           << "     z = -6.3613409";
+    QTest::newRow("1e-300") << "1e-300"
+                            << "     z = -37.0470963";
+
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("one") << "1"
+                         << "";
+    QTest::newRow("above one") << "1.5"
+                               << "";
+    QTest::newRow("negative") << "-0.3"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("comma in a point locale") << "0,975"
+                                             << "";
+    QTest::newRow("full-width digits") << "０．９"
+                                       << "";
+}
+
+void MainFormTest::calculate() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    if (shown.isEmpty()) {
+        // A refusal must leave an earlier result in place, not only the instruction.
+        const Calculation before = TypeAndCalculate(*m_form, "0.6");
+        QCOMPARE(before.boxes, 0);
+        const Calculation refused = TypeAndCalculate(*m_form, typed);
+        QCOMPARE(refused.boxes, 1);
+        QCOMPARE(refused.boxText, QString::fromUtf8(normq::kInvalidInputMessage));
+        QCOMPARE(refused.boxTitle, "normq");
+        QVERIFY(refused.onlyOk);
+        QCOMPARE(refused.label, before.label);
+        QCOMPARE(refused.edit, typed);
+    } else {
+        const Calculation accepted = TypeAndCalculate(*m_form, typed);
+        QCOMPARE(accepted.boxes, 0);
+        QCOMPARE(accepted.label, shown);
+        QCOMPARE(accepted.edit, typed);
+    }
+    QVERIFY(m_form->isVisible());
+}
+
+void MainFormTest::resultLineCanBeSelectedAndCopied() {
+    TypeAndCalculate(*m_form, "0.975");
+    QLabel* label = m_form->MsgLabel;
+    const int numberStart = label->fontMetrics().horizontalAdvance("     z = ");
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(numberStart + 4, label->height() / 2));
+    QVERIFY(label->hasSelectedText());
+    QVERIFY(label->text().contains(label->selectedText()));
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), label->selectedText());
+    // A click may give it the focus (so that Ctrl+C reaches it); Tab never does.
+    QVERIFY(!(label->focusPolicy() & Qt::TabFocus));
+}
+
+void MainFormTest::entryTakesTextBeyondQtsDefaultLimit() {
+    const QString longText = "0." + QString(40000, '1');
+    m_form->Edit1->setText(longText);
+    QCOMPARE(m_form->Edit1->text().size(), longText.size());
+    QTest::keyClick(m_form->Edit1, '1');
+    QCOMPARE(m_form->Edit1->text().size(), longText.size() + 1);
+}
+
+void MainFormTest::bracketFailureShowsMessageThenEndsLoopAfterTheClick() {
+    // Normal input never reaches the bracket check, so a click handler calls the hooks in the
+    // solver's order: the message, then the termination request, then the rest of its work.
+    bool clickFinished = false;
+    connect(m_form->CalcButton, &QPushButton::clicked, m_form.get(), [&] {
+        normq::ShowMessage(normq::kBadBracketMessage);
+        normq::RequestTermination();
+        clickFinished = true;
+    });
+    MessageBoxWatcher watcher;
+    const int status = RunEventLoop([&] {
+        m_form->Edit1->setText("0.975");
+        QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(clickFinished);
+    QCOMPARE(watcher.m_boxes, 1);
+    QCOMPARE(watcher.m_text, QString::fromUtf8(normq::kBadBracketMessage));
+    QCOMPARE(watcher.m_buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void MainFormTest::closingEndsLoopWithStatusZero_data() {
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("閉じる") << false;
+    QTest::newRow("close box") << true;
+}
+
+void MainFormTest::closingEndsLoopWithStatusZero() {
+    QFETCH(bool, byCloseBox);
+    MessageBoxWatcher watcher;
+    const int status = RunEventLoop([&] {
+        if (byCloseBox) {
+            m_form->windowHandle()->close();  // what the window system's close request does
+        } else {
+            QTest::mouseClick(m_form->CloseButton, Qt::LeftButton);
+        }
+    });
+    QCOMPARE(status, 0);
+    QCOMPARE(watcher.m_boxes, 0);  // no question first
+    QVERIFY(!m_form->isVisible());
+}
+
+void MainFormTest::failureEscapingAHandlerIsShownAndWindowStays() {
+    const QString failure = "ハンドラーが失敗しました";
+    disconnect(m_form->CalcButton, &QPushButton::clicked, nullptr, nullptr);
+    connect(m_form->CalcButton, &QPushButton::clicked, m_form.get(),
+            [&] { throw std::runtime_error(failure.toStdString()); });
+    {
+        MessageBoxWatcher watcher;
+        QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
+        QCOMPARE(watcher.m_boxes, 1);
+        QCOMPARE(watcher.m_text, failure);
+    }
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->CalcButton->isDown());
+
+    // The window still answers: a second click reaches the handler again.
+    MessageBoxWatcher again;
+    QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
+    QCOMPARE(again.m_boxes, 1);
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    normq::ReadDecimalSeparatorFromLocale();
+    TApplication::InstallHooks();
+    if (normq::DecimalSeparator() != ".") {
+        qFatal("these cases are written for the \".\" separator; run them in a point locale");
+    }
+    MainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_form_test.moc"

@@ -1,0 +1,76 @@
+// TApplication: names, font substitutes, the hooks and the default handling of failures.
+#include "ui/application.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStringList>
+#include <exception>
+#include <string_view>
+
+#include "platform/application_hooks.h"
+
+namespace {
+
+// The name of the desktop entry, the icon and the software-centre entry.
+constexpr char kAppId[] = "io.github.normq.Normq";
+
+// The window's face, which Windows has and Linux does not.
+constexpr char kWindowsFace[] = "ＭＳ Ｐゴシック";
+
+// Japanese proportional Gothic faces, best first; IPAPGothic comes with the program's packages.
+const QStringList kJapaneseGothicFaces = {
+    "IPAPGothic",       "IPA Pゴシック",      "VL PGothic", "TakaoPGothic",
+    "Noto Sans CJK JP", "Source Han Sans JP", "IPAGothic",  "VL Gothic",
+};
+
+void ShowMessageFromCore(std::string_view text) {
+    TApplication::ShowMessageBox(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// The request comes from inside a click; queued, the quit runs once that click has finished.
+void QuitAfterCurrentEvent() {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The message box's caption. No display name: on X11 Qt would append it to "Form1".
+    setApplicationName("normq");
+    setDesktopFileName(kAppId);
+    setWindowIcon(QIcon::fromTheme(kAppId, QIcon(QString(":/icons/") + kAppId + ".svg")));
+
+    const QStringList installed = QFontDatabase::families();
+    QStringList substitutes;
+    for (const QString& face : kJapaneseGothicFaces) {
+        if (installed.contains(face)) {
+            substitutes.append(face);
+        }
+    }
+    QFont::insertSubstitutions(kWindowsFace, substitutes);
+}
+
+void TApplication::InstallHooks() {
+    normq::SetMessageHook(ShowMessageFromCore);
+    normq::SetTerminationHook(QuitAfterCurrentEvent);
+}
+
+void TApplication::ShowMessageBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, applicationName(), text, QMessageBox::Ok, activeWindow());
+    box.exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        ShowMessageBox(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        ShowMessageBox("Unknown failure");
+    }
+    return false;
+}
