@@ -107,6 +107,10 @@ struct LocaleCase {
     const char* expected;  // for the texts "0,975" and "0.975"
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NormqCliLocale : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(NormqCliLocale, TakesTheSeparatorFromTheFirstLocaleVariableSet) {
