@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "numeric/extended_exp.h"
+
 namespace normq {
 namespace {
 
@@ -52,7 +54,7 @@ Extended NormalArea(Extended x) {
         k += 2;
         previous = sum;
     }
-    return ((std::exp(a * -0.5L) * x) * sum) / std::sqrt(kTwoPi);
+    return ((ExtendedExp(a * -0.5L) * x) * sum) / std::sqrt(kTwoPi);
 }
 
 Extended NormalCdf(Extended x) {
@@ -70,6 +72,6 @@ Extended NormalCdf(Extended x) {
     return r > 1 ? 1 : r;
 }
 
-Extended NormalPdf(Extended x) { return std::exp((-(x * x)) / 2) / std::sqrt(kTwoPi); }
+Extended NormalPdf(Extended x) { return ExtendedExp((-(x * x)) / 2) / std::sqrt(kTwoPi); }
 
 }  // namespace normq
