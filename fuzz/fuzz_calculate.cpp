@@ -26,8 +26,8 @@ constexpr Extended kSubnormalTail = 1e-4940L;
 
 [[noreturn]] void Fail(const char* what, std::string_view typed, const std::string& line) {
     std::fprintf(stderr, "%s: typed '%.*s' (separator '%s'), line '%s'\n", what,
-                 static_cast<int>(typed.size()), typed.data(),
-                 normq::DecimalSeparator().c_str(), line.c_str());
+                 static_cast<int>(typed.size()), typed.data(), normq::DecimalSeparator().c_str(),
+                 line.c_str());
     std::abort();
 }
 

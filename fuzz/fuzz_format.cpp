@@ -1,10 +1,10 @@
 // Any finite extended value → general format → text to extended → the same text again.
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "fuzz/general_format_check.h"
 #include "platform/exceptions.h"
@@ -13,8 +13,9 @@
 
 namespace {
 
-// The largest finite extended; a value whose 9 digits round above it cannot be read back.
-constexpr normq::Extended kLargest = 1.18973149535723176502e4932L;
+// The largest extended is 1.18973149535...E4932: values that round up to this text cannot be read
+// back.
+constexpr std::string_view kAboveLargest = "1.1897315E4932";
 
 [[noreturn]] void Fail(const char* what, normq::Extended value, const std::string& text) {
     std::fprintf(stderr, "%s: value %La (%.21Le), text '%s'\n", what, value, value, text.c_str());
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         back = normq::TextToExtended(text, ".");
     } catch (const normq::EConvertError&) {
-        if (std::fabs(value) > 1.18973149e4932L && std::fabs(value) <= kLargest) {
+        if (std::string_view(text).substr(text[0] == '-' ? 1 : 0) == kAboveLargest) {
             return 0;  // rounded up past the largest extended
         }
         Fail("refused on reading back", value, text);

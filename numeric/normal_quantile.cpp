@@ -5,8 +5,9 @@
 //
 // Worst case, p at the bottom of the subnormal range: 20 Newton passes (20 evaluations each of
 // NormalCdf and NormalPdf) end near z = -6.2, the bracket then takes 145 unit steps down to
-// z = -151.2 and one up, and the bisection evaluates both ends and halves 40 times: 208 of NormalCdf
-// and 20 of NormalPdf in SolveNewton, 230 evaluations in all with the closing Newton step.
+// z = -151.2 and one up, and the bisection evaluates both ends and halves 40 times: 208 of
+// NormalCdf and 20 of NormalPdf in SolveNewton, 230 evaluations in all with the closing Newton
+// step.
 #include "numeric/normal_quantile.h"
 
 #include "numeric/normal_distribution.h"

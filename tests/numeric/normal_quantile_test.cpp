@@ -96,8 +96,8 @@ Extended CountedPdf(Extended x) {
 }
 
 TEST(NormalQuantile, SolveEvaluationsAreBoundedForEveryP) {
-    std::vector<Extended> ps = {0x1p-16445L, 0x1p-16444L, 0x1p-16382L, 0.5L - 0x1p-66L, 0.5L,
-                                0.5L + 0x1p-64L, 1 - 0x1p-64L, 1 - 0x1p-63L};
+    std::vector<Extended> ps = {0x1p-16445L, 0x1p-16444L,     0x1p-16382L,  0.5L - 0x1p-66L,
+                                0.5L,        0.5L + 0x1p-64L, 1 - 0x1p-64L, 1 - 0x1p-63L};
     for (Extended p = 1e-4950L; p < 0.5L; p *= 1e7L) {
         ps.push_back(p);
         if (1 - p < 1) {
