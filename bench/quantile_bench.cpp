@@ -30,16 +30,14 @@ std::vector<Extended> Spread(Extended from, Extended to, int count, bool geometr
 }
 
 void Central(benchmark::State& state) { RunQuantiles(state, Spread(0.01L, 0.99L, 97, false)); }
-void TailFallback(benchmark::State& state) {
-    RunQuantiles(state, Spread(1e-12L, 1e-6L, 61, true));
-}
+void TailFallback(benchmark::State& state) { RunQuantiles(state, Spread(1e-12L, 1e-6L, 61, true)); }
 void ExtremeTail(benchmark::State& state) { RunQuantiles(state, {1e-300L, 1e-4900L}); }
 void JustBelowOne(benchmark::State& state) {
     RunQuantiles(state, {1 - 0x1p-64L, 1 - 1e-15L, 0.99999999L});
 }
 
 // A pasted megabyte: digits with spaces and junk, and one long run of digits.
-void CalculateMegabyte(benchmark::State& state, std::string text) {
+void CalculateMegabyte(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(normq::Calculate(text));
     }
