@@ -1,9 +1,12 @@
 # The one entry point: `make run` and `make test` set up everything on a fresh Debian machine.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps test run clean
+.PHONY: all build deps test run sanitize fuzz lint bench clean
 
 all: build
 
@@ -20,5 +23,25 @@ test: build
 run: build
 	$(BUILD_DIR)/bin/normq
 
+# The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMQ_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && \
+	ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
+lint: deps build
+	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/lint.sh
+
+bench: deps build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq_bench bare_window
+	BUILD_DIR=$(BUILD_DIR) bash bench/run.sh
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -3,9 +3,11 @@
 // Upper-tail targets are solved as z(p) = -z(1 - p): for p > 0.5 the difference 1 - p is exact in
 // binary floating point, and Phi near 1 has no digits left to resolve a z beyond about 9.
 //
-// Worst case, p at the bottom of the subnormal range: 20 Newton passes (40 evaluations) end near
-// z = -6.3, the bracket then takes about 146 unit steps down to z = -151 and one up, and the
-// bisection about 40 halvings: some 230 evaluations of NormalCdf in all.
+// Worst case, p at the bottom of the subnormal range: 20 Newton passes (20 evaluations each of
+// NormalCdf and NormalPdf) end near z = -6.2, the bracket then takes 145 unit steps down to
+// z = -151.2 and one up, and the bisection evaluates both ends and halves 40 times: 208 of
+// NormalCdf and 20 of NormalPdf in SolveNewton, 230 evaluations in all with the closing Newton
+// step.
 #include "numeric/normal_quantile.h"
 
 #include "numeric/normal_distribution.h"

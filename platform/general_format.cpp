@@ -28,7 +28,8 @@ std::string FormatGeneral(Extended value, std::string_view separator) {
     // printf rounds correctly to 18 digits; only its digits and exponent are read, so the radix
     // character of whatever locale the process runs in does not matter.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kDecimalDigits - 1, std::fabs(value));
+    const Extended magnitude = std::fabs(value);
+    std::snprintf(buffer, sizeof buffer, "%.*Le", kDecimalDigits - 1, magnitude);
     std::string digits;
     const char* p = buffer;
     for (; *p != 'e'; ++p) {

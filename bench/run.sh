@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# make bench: the quantile and the command, the command-line program over a million texts, and
+# the window's start-up against a bare Qt window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+TEXTS=${TEXTS:-1000000}
+RUNS=${RUNS:-15}
+
+echo "== normq_bench"
+"$BUILD_DIR/bin/normq_bench" --benchmark_min_time=0.5
+
+echo "== normq-cli over $TEXTS typed texts"
+texts="$BUILD_DIR/bench-texts.txt"
+python3 bench/make_texts.py "$TEXTS" > "$texts"
+start=$(date +%s.%N)
+"$BUILD_DIR/bin/normq-cli" < "$texts" > /dev/null || [ $? -eq 1 ]  # 1: some texts refused
+end=$(date +%s.%N)
+python3 -c "s = $end - $start; print(f'{$TEXTS} lines in {s:.2f} s: {$TEXTS / s:,.0f} lines/s')"
+
+echo "== window start-up"
+python3 bench/window_startup.py "$BUILD_DIR/bin/normq" "$BUILD_DIR/bin/bare_window" "$RUNS"

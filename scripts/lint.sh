@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Static checks over our own sources: clang-format (check mode), clang-tidy, cppcheck.
+# Any finding fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+mapfile -t units < <(git ls-files '*.cpp')
+
+echo "== clang-format"
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "== clang-tidy"
+# Only the translation units in the compile database (the fuzz targets are built by clang alone).
+printf '%s\n' "${units[@]}" |
+    while read -r unit; do
+        if grep -q "\"file\": \"$PWD/$unit\"" "$BUILD_DIR/compile_commands.json"; then
+            echo "$unit"
+        fi
+    done |
+    xargs -P "$JOBS" -n 4 clang-tidy -p "$BUILD_DIR" --quiet
+
+echo "== cppcheck"
+cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++17 \
+    --library=googletest --library=qt --library=boost --inline-suppr \
+    --suppress=missingIncludeSystem -I . "${units[@]}"
+echo "lint: clean"
