@@ -36,6 +36,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& inpu
         }
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (const std::string& e : environment) {
             envp.push_back(const_cast<char*>(e.c_str()));
         }
@@ -107,9 +108,7 @@ struct LocaleCase {
     const char* expected;  // for the texts "0,975" and "0.975"
 };
 
-void PrintTo(const LocaleCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class NormqCliLocale : public ::testing::TestWithParam<LocaleCase> {};
 

@@ -29,7 +29,9 @@ const Case kCases[] = {
     {"table_edge", 0.010830424696249145L, 1.010889286051700459555643L},
     {"minus_twelve_and_a_half", -12.5L, 3.726653172078670992924851e-6L},
     {"below_double_range", -700.0L, 9.859676543759770856705373e-305L},
-    {"near_overflow", 11356.5L, 1.162207662070283274314222e+4932L},
+    // 1.162207662070283274314222e+4932, written as m * 2^16383: a literal beyond the range of
+    // double trips up cppcheck.
+    {"near_overflow", 11356.5L, std::ldexp(1.953731016797728607659492199L, 16383)},
     {"near_smallest_normal", -11355.5L, 2.338895119325637373139713e-4932L},
 };
 
