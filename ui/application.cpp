@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
-#include <exception>
 #include <string_view>
 
 #include "platform/application_hooks.h"
@@ -62,15 +61,4 @@ void TApplication::InstallHooks() {
 void TApplication::ShowMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, applicationName(), text, QMessageBox::Ok, activeWindow());
     box.exec();
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        ShowMessageBox(QString::fromUtf8(failure.what()));
-    } catch (...) {
-        ShowMessageBox("Unknown failure");
-    }
-    return false;
 }

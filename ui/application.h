@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -19,7 +20,20 @@ public:
     // caption; returns when the user dismisses it.
     static void ShowMessageBox(const QString& text);
 
-    // The default handling of a failure that escapes a handler: its text in the message box,
-    // after which the program goes on.
-    bool notify(QObject* receiver, QEvent* event) override;
+    // Wraps an event handler with the default handling of a failure that escapes it: the
+    // failure's text in the message box, after which the program goes on. The failure is caught
+    // at the handler's edge because Qt's own event code must never be unwound by an exception:
+    // caught any further out, it leaves Qt's event state half done.
+    template <typename Handler>
+    static auto Guarded(Handler handler) {
+        return [handler]() {
+            try {
+                handler();
+            } catch (const std::exception& failure) {
+                ShowMessageBox(QString::fromUtf8(failure.what()));
+            } catch (...) {
+                ShowMessageBox(QStringLiteral("Unknown failure"));
+            }
+        };
+    }
 };

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/application_hooks.h"
+#include "ui/application.h"
 #include "ui/calc_command.h"
 #include "ui_main_form.h"
 
@@ -48,8 +49,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
     FitToCaption(Label2);
     Edit1->setFocus();
 
-    connect(CalcButton, &QPushButton::clicked, this, &TForm1::CalcButtonClick);
-    connect(CloseButton, &QPushButton::clicked, this, &TForm1::CloseButtonClick);
+    connect(CalcButton, &QPushButton::clicked, this,
+            TApplication::Guarded([this] { CalcButtonClick(); }));
+    connect(CloseButton, &QPushButton::clicked, this,
+            TApplication::Guarded([this] { CloseButtonClick(); }));
 }
 
 TForm1::~TForm1() = default;

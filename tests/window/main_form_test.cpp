@@ -338,8 +338,9 @@ void MainFormTest::closingEndsLoopWithStatusZero() {
 void MainFormTest::failureEscapingAHandlerIsShownAndWindowStays() {
     const QString failure = "ハンドラーが失敗しました";
     disconnect(m_form->CalcButton, &QPushButton::clicked, nullptr, nullptr);
+    // The handlers are connected through the same guard.
     connect(m_form->CalcButton, &QPushButton::clicked, m_form.get(),
-            [&] { throw std::runtime_error(failure.toStdString()); });
+            TApplication::Guarded([&] { throw std::runtime_error(failure.toStdString()); }));
     {
         MessageBoxWatcher watcher;
         QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
