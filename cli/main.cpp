@@ -1,13 +1,17 @@
 // normq-cli: the calculate command for each typed text from the arguments or standard input.
-#include <sys/types.h>
+//
+// Standard input is read in chunks of whatever has arrived; a large chunk's lines are shared
+// between two threads and their lines written back in input order, so a file of a million texts
+// keeps both cores busy while a person typing at a terminal still gets each answer at once.
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
-#include "numeric/solvers.h"
 #include "platform/application_hooks.h"
 #include "platform/decimal_separator.h"
 #include "ui/calc_command.h"
@@ -16,8 +20,12 @@ namespace {
 
 constexpr int kAllAccepted = 0;
 constexpr int kSomeRefused = 1;
-constexpr int kUsageError = 2;
+constexpr int kUsageOrOutputError = 2;
 constexpr int kBracketFailed = 3;
+
+// Below this many lines a second thread costs more than it saves.
+constexpr std::size_t kLinesWorthSharing = 256;
+constexpr std::size_t kReadSize = 1 << 20;
 
 constexpr char kHelp[] =
     "Usage: normq-cli [TEXT...]\n"
@@ -41,41 +49,128 @@ constexpr char kHelp[] =
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
     "     program ended after that text\n";
 
-bool g_terminationRequested = false;
+// What one thread made of a run of texts: their lines in order, and whether the solver asked
+// the program to end (after the text that asked, nothing more of the run was done).
+// Aligned to a cache line of its own: the two threads' results sit side by side.
+struct alignas(64) RunResult {
+    std::string out;
+    std::string messages;
+    bool anyRefused = false;
+    bool terminationRequested = false;
+};
 
-void WriteMessageToStandardError(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+// The hooks are plain functions; each thread points them at the run it is working on.
+thread_local RunResult* t_run = nullptr;
+
+void CollectMessage(std::string_view text) {
+    t_run->messages.append(text);
+    t_run->messages.push_back('\n');
 }
 
-void NoteTerminationRequest() { g_terminationRequested = true; }
+void CollectTerminationRequest() { t_run->terminationRequested = true; }
 
-// Runs one text and prints its line; false when the program must end now.
-bool RunOne(std::string_view text, bool& anyRefused) {
-    const normq::CalcOutcome outcome = normq::Calculate(text);
-    const std::string_view line = outcome.accepted ? std::string_view(outcome.value)
-                                                   : std::string_view(normq::kInvalidInputMessage);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    anyRefused = anyRefused || !outcome.accepted;
-    return !g_terminationRequested;
+void RunTexts(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
+              RunResult& run) {
+    t_run = &run;
+    bool anyRefused = false;
+    for (std::size_t i = begin; i < end && !run.terminationRequested; ++i) {
+        const normq::CalcOutcome outcome = normq::Calculate(texts[i]);
+        run.out.append(outcome.accepted ? std::string_view(outcome.value)
+                                        : std::string_view(normq::kInvalidInputMessage));
+        run.out.push_back('\n');
+        anyRefused = anyRefused || !outcome.accepted;
+    }
+    run.anyRefused = anyRefused;
+    t_run = nullptr;
+}
+
+class Session {
+public:
+    // Runs the texts, writes their lines; false once the program must end.
+    bool Run(const std::vector<std::string_view>& texts) {
+        RunResult first;
+        RunResult second;
+        if (texts.size() < kLinesWorthSharing) {
+            RunTexts(texts, 0, texts.size(), first);
+        } else {
+            const std::size_t middle = texts.size() / 2;
+            std::thread helper(RunTexts, std::cref(texts), 0, middle, std::ref(first));
+            RunTexts(texts, middle, texts.size(), second);
+            helper.join();
+        }
+        return Deliver(first) && Deliver(second);
+    }
+
+    int Status() const {
+        if (m_outputFailed) {
+            std::fputs("normq-cli: cannot write the results\n", stderr);
+            return kUsageOrOutputError;
+        }
+        if (m_terminationRequested) {
+            return kBracketFailed;
+        }
+        return m_anyRefused ? kSomeRefused : kAllAccepted;
+    }
+
+private:
+    bool Deliver(const RunResult& run) {
+        if (std::fwrite(run.out.data(), 1, run.out.size(), stdout) != run.out.size() ||
+            std::fflush(stdout) != 0) {
+            m_outputFailed = true;
+        }
+        std::fputs(run.messages.c_str(), stderr);
+        m_anyRefused = m_anyRefused || run.anyRefused;
+        m_terminationRequested = m_terminationRequested || run.terminationRequested;
+        return !m_terminationRequested && !m_outputFailed;
+    }
+
+    bool m_anyRefused = false;
+    bool m_terminationRequested = false;
+    bool m_outputFailed = false;
+};
+
+// One line of standard input as a text: without its newline and a carriage return before it.
+std::string_view LineText(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+// Runs each line of standard input as it arrives: whatever one read returns is run at once.
+void RunStandardInput(Session& session) {
+    std::string pending;
+    std::vector<char> buffer(kReadSize);
+    std::vector<std::string_view> texts;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        pending.append(buffer.data(), static_cast<std::size_t>(n));
+        texts.clear();
+        std::size_t start = 0;
+        for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos;
+             start = newline + 1) {
+            texts.push_back(LineText(std::string_view(pending).substr(start, newline - start)));
+        }
+        if (!session.Run(texts)) {
+            return;
+        }
+        pending.erase(0, start);
+    }
+    if (!pending.empty()) {  // a last line without a newline
+        session.Run({LineText(pending)});
+    }
 }
 
 bool IsOption(std::string_view argument) {
     return argument.size() > 2 && argument.substr(0, 2) == "--" &&
            ((argument[2] >= 'a' && argument[2] <= 'z') ||
             (argument[2] >= 'A' && argument[2] <= 'Z'));
-}
-
-int Finish(bool anyRefused) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("normq-cli: cannot write the results\n", stderr);
-        return kUsageError;
-    }
-    if (g_terminationRequested) {
-        return kBracketFailed;
-    }
-    return anyRefused ? kSomeRefused : kAllAccepted;
 }
 
 }  // namespace
@@ -92,44 +187,21 @@ int main(int argc, char** argv) {
             return kAllAccepted;
         } else if (!optionsEnded && IsOption(argument)) {
             std::fprintf(stderr, "normq-cli: unknown option %s (try --help)\n", argv[i]);
-            return kUsageError;
+            return kUsageOrOutputError;
         } else {
             texts.push_back(argument);
         }
     }
 
     normq::ReadDecimalSeparatorFromLocale();
-    normq::SetMessageHook(WriteMessageToStandardError);
-    normq::SetTerminationHook(NoteTerminationRequest);
+    normq::SetMessageHook(CollectMessage);
+    normq::SetTerminationHook(CollectTerminationRequest);
 
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-
-    bool anyRefused = false;
+    Session session;
     if (!texts.empty()) {
-        for (const std::string_view text : texts) {
-            if (!RunOne(text, anyRefused)) {
-                break;
-            }
-        }
-        return Finish(anyRefused);
+        session.Run(texts);
+    } else {
+        RunStandardInput(session);
     }
-
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length;
-    while ((length = getline(&buffer, &capacity, stdin)) >= 0) {
-        std::string_view text(buffer, static_cast<std::size_t>(length));
-        if (!text.empty() && text.back() == '\n') {
-            text.remove_suffix(1);
-        }
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
-        }
-        if (!RunOne(text, anyRefused)) {
-            break;
-        }
-    }
-    std::free(buffer);
-    return Finish(anyRefused);
+    return session.Status();
 }
