@@ -7,9 +7,11 @@
 
 #include <locale.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/exceptions.h"
@@ -28,6 +30,37 @@ constexpr std::int64_t kExponentSaturation = 1000000000;
 // digits. Digits past this many are folded into one sticky nonzero digit, which falls on the same
 // side of every such point and keeps a pasted megabyte of digits cheap to round.
 constexpr std::size_t kMaxSignificantDigits = 12000;
+
+// Up to 19 digits make an integer below 2^64, held exactly in the extended significand, and
+// every power of ten up to 10^27 = 2^27 * 5^27 is exact too (5^27 < 2^64). A value of that form
+// is then one multiplication or division away, which IEEE arithmetic rounds correctly: the
+// short texts people type need no big-number conversion.
+constexpr std::size_t kExactIntegerDigits = 19;
+constexpr int kExactPowersOfTen = 27;
+
+constexpr auto kPowersOfTen = [] {
+    std::array<Extended, kExactPowersOfTen + 1> powers{};
+    Extended power = 1;
+    for (Extended& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The value of digits x 10^scale when one correctly rounded operation gives it.
+std::optional<Extended> ExactlyRounded(const std::string& digits, std::int64_t scale) {
+    if (digits.size() > kExactIntegerDigits || scale < -kExactPowersOfTen ||
+        scale > kExactPowersOfTen) {
+        return std::nullopt;
+    }
+    std::uint64_t integer = 0;
+    for (const char c : digits) {
+        integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    const auto significand = static_cast<Extended>(integer);
+    return scale >= 0 ? significand * kPowersOfTen[scale] : significand / kPowersOfTen[-scale];
+}
 
 locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -116,7 +149,12 @@ Extended TextToExtended(std::string_view text, std::string_view separator) {
     if (exponent > kOverflowExponent) {
         Fail(text);
     }
-    if (sticky) {
+    if (!sticky) {
+        const auto scale = exponent - static_cast<std::int64_t>(digits.size());
+        if (const std::optional<Extended> value = ExactlyRounded(digits, scale)) {
+            return negative ? -*value : *value;
+        }
+    } else {
         digits.push_back('1');
     }
     const std::string canonical =

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/exceptions.h"
@@ -130,6 +134,31 @@ TEST(TextToExtended, ConvertErrorIsAnException) {
 
 TEST(TextToExtended, KeepsTheSignOfNegativeZero) {
     EXPECT_TRUE(std::signbit(TextToExtended("-0.0", ".")));
+}
+
+}  // namespace
+}  // namespace normq
+
+namespace normq {
+namespace {
+
+TEST(TextToExtended, RoundsAsTheCLibraryDoesOnRandomTexts) {
+    // glibc's strtold is an independent, correctly rounding conversion: short texts here take a
+    // path of their own (one exact multiplication or division), long ones do not.
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    std::mt19937_64 generator(42);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = "0.";
+        const int digitCount = 1 + static_cast<int>(generator() % 25);
+        for (int d = 0; d < digitCount; ++d) {
+            text.push_back(static_cast<char>('0' + generator() % 10));
+        }
+        text += "e" + std::to_string(static_cast<int>(generator() % 81) - 40);
+        const Extended expected = strtold_l(text.c_str(), nullptr, cLocale);
+        const Extended actual = TextToExtended(text, ".");
+        ASSERT_EQ(actual, expected) << text;
+    }
+    freelocale(cLocale);
 }
 
 }  // namespace
