@@ -1,11 +1,13 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
 // status; the decimal separator from the locale variables in their order of precedence.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,9 +17,15 @@ struct CliRun {
     int status = -1;
 };
 
-// Runs normq-cli with `arguments`, `input` on standard input and exactly `environment`.
-CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<std::string>& environment = {}) {
+struct Child {
+    pid_t pid = -1;
+    int in = -1;   // the child's standard input
+    int out = -1;  // the child's standard output
+};
+
+// Starts normq-cli with `arguments` and exactly `environment`, its standard streams piped.
+Child StartCli(const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment) {
     int toChild[2];
     int fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
@@ -46,21 +54,36 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& inpu
     }
     close(toChild[0]);
     close(fromChild[1]);
-    // Inputs here are small enough for the pipe buffer, so writing before reading cannot block.
-    if (write(toChild[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    return {pid, toChild[1], fromChild[0]};
+}
+
+void Send(const Child& child, const std::string& input) {
+    if (write(child.in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
         ADD_FAILURE() << "short write";
     }
-    close(toChild[1]);
+}
+
+int Wait(const Child& child) {
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs normq-cli with `arguments`, `input` on standard input and exactly `environment`.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
+              const std::vector<std::string>& environment = {}) {
+    const Child child = StartCli(arguments, environment);
+    // Inputs here are small enough for the pipe buffer, so writing before reading cannot block.
+    Send(child, input);
+    close(child.in);
     CliRun run;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fromChild[0], buffer, sizeof buffer)) > 0) {
+    while ((n = read(child.out, buffer, sizeof buffer)) > 0) {
         run.out.append(buffer, static_cast<std::size_t>(n));
     }
-    close(fromChild[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    close(child.out);
+    run.status = Wait(child);
     return run;
 }
 
@@ -85,6 +108,27 @@ TEST(NormqCli, StandardInputGivesOneTextPerLine) {
     run = RunCli({}, "");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 0);
+}
+
+TEST(NormqCli, AnswersEachLineWhileInputIsStillOpen) {
+    // As at a terminal: each answer must come before the next line is typed.
+    const Child child = StartCli({}, {});
+    for (const auto& [typed, answer] :
+         {std::pair{"0.975\n", "1.95996398\n"}, {"x\n", "設定された値が不適切です\n"}}) {
+        Send(child, typed);
+        std::string line;
+        char c;
+        // A guard against a hang, not a measure of time.
+        pollfd ready{child.out, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) == 1 &&
+               read(child.out, &c, 1) == 1) {
+            line.push_back(c);
+        }
+        EXPECT_EQ(line, answer);
+    }
+    close(child.in);
+    close(child.out);
+    EXPECT_EQ(Wait(child), 1);
 }
 
 TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
