@@ -2,7 +2,6 @@
 #include "ui/application.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
@@ -41,16 +40,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The message box's caption. No display name: on X11 Qt would append it to "Form1".
     setApplicationName("normq");
     setDesktopFileName(kAppId);
-    setWindowIcon(QIcon::fromTheme(kAppId, QIcon(QString(":/icons/") + kAppId + ".svg")));
+    // The window's icon, rendered once from the SVG that the desktop entry installs: decoding a
+    // PNG is part of Qt's core, while the SVG would load an image plugin and rasterise at start.
+    setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.normq.Normq-64.png")));
 
-    const QStringList installed = QFontDatabase::families();
-    QStringList substitutes;
-    for (const QString& face : kJapaneseGothicFaces) {
-        if (installed.contains(face)) {
-            substitutes.append(face);
-        }
-    }
-    QFont::insertSubstitutions(kWindowsFace, substitutes);
+    // Qt skips the faces that are not installed; asking it which are would load the whole font
+    // database at start-up.
+    QFont::insertSubstitutions(kWindowsFace, kJapaneseGothicFaces);
 }
 
 void TApplication::InstallHooks() {
