@@ -103,7 +103,6 @@ public:
 
     int Status() const {
         if (m_outputFailed) {
-            std::fputs("normq-cli: cannot write the results\n", stderr);
             return kUsageOrOutputError;
         }
         if (m_terminationRequested) {
@@ -116,6 +115,7 @@ private:
     bool Deliver(const RunResult& run) {
         if (std::fwrite(run.out.data(), 1, run.out.size(), stdout) != run.out.size() ||
             std::fflush(stdout) != 0) {
+            std::fputs("normq-cli: cannot write the results\n", stderr);
             m_outputFailed = true;
         }
         std::fputs(run.messages.c_str(), stderr);
