@@ -39,7 +39,7 @@ void JustBelowOne(benchmark::State& state) {
 // A pasted megabyte: digits with spaces and junk, and one long run of digits.
 void CalculateMegabyte(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(normq::Calculate(text));
+        benchmark::DoNotOptimize(normq::Calculate(text, "."));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

@@ -74,7 +74,7 @@ void RunTexts(const std::vector<std::string_view>& texts, std::size_t begin, std
     t_run = &run;
     bool anyRefused = false;
     for (std::size_t i = begin; i < end && !run.terminationRequested; ++i) {
-        const normq::CalcOutcome outcome = normq::Calculate(texts[i]);
+        const normq::CalcOutcome outcome = normq::Calculate(texts[i], normq::DecimalSeparator());
         run.out.append(outcome.accepted ? std::string_view(outcome.value)
                                         : std::string_view(normq::kInvalidInputMessage));
         run.out.push_back('\n');

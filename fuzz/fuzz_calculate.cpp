@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     normq::SetDecimalSeparator(comma ? "," : ".");
     const std::string_view typed(reinterpret_cast<const char*>(data), size);
 
-    const normq::CalcOutcome outcome = normq::Calculate(typed);
+    const normq::CalcOutcome outcome = normq::Calculate(typed, normq::DecimalSeparator());
     const std::string line = outcome.Line();
     if (!outcome.accepted) {
         if (line != "設定された値が不適切です") {

@@ -73,9 +73,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-}  // namespace
-
-Extended TextToExtended(std::string_view text, std::string_view separator) {
+Extended ParseValue(std::string_view text, std::string_view separator) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') {
@@ -165,5 +163,29 @@ Extended TextToExtended(std::string_view text, std::string_view separator) {
     }
     return value;
 }
+
+}  // namespace
+
+TypedDecimal ReadDecimal(std::string_view text, std::string_view separator) {
+    TypedDecimal read;
+    read.value = ParseValue(text, separator);
+    read.inUnitInterval = read.value > 0 && read.value < 1;
+    if (read.inUnitInterval) {
+        read.aboveHalf = read.value > 0.5L;
+        read.tail = read.aboveHalf ? 1 - read.value : read.value;
+        read.offset = std::fabs(read.value - 0.5L);
+    }
+    return read;
+}
+
+Extended TextToExtended(std::string_view text, std::string_view separator) {
+    return ReadDecimal(text, separator).value;
+}
+
+DecimalScanner::DecimalScanner(std::string_view separator) : m_separator(separator) {}
+
+void DecimalScanner::Feed(std::string_view piece) { m_text.append(piece); }
+
+TypedDecimal DecimalScanner::Finish() const { return ReadDecimal(m_text, m_separator); }
 
 }  // namespace normq

@@ -1,17 +1,49 @@
-// Conversion of a typed text to an extended real, correctly rounded.
+// Conversion of a typed text to an extended real, correctly rounded, whole or piece by piece.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "numeric/extended.h"
 
 namespace normq {
 
+// What a typed decimal says. Each quantity is rounded once, to nearest, from the exact decimal:
+// near 1 and near 1/2 the distances carry digits that the rounded value has lost.
+struct TypedDecimal {
+    Extended value = 0;  // the number itself; subnormal results kept, signed zero kept
+    // Whether the exact value lies strictly between 0 and 1, however close to either end; only
+    // then do the fields below hold anything.
+    bool inUnitInterval = false;
+    bool aboveHalf = false;  // exact value > 1/2
+    Extended tail = 0;       // min(v, 1 - v)
+    Extended offset = 0;     // |v - 1/2|
+};
+
+// Reads a text fed in pieces cut anywhere, in memory bounded whatever the text's length: digits
+// beyond those that can decide a rounding are folded as they arrive.
+class DecimalScanner {
+public:
+    explicit DecimalScanner(std::string_view separator);
+
+    void Feed(std::string_view piece);
+
+    // The text fed so far, read as one. Throws EConvertError as TextToExtended does.
+    TypedDecimal Finish() const;
+
+private:
+    std::string m_separator;
+    std::string m_text;
+};
+
 // Accepts: spaces; an optional sign; digits with at most one `separator` before, among or after
 // them (at least one digit); an optional exponent, "E" or "e" with an optional sign and digits
-// (none meaning 0); spaces. Only U+0020 counts as a space. The value is rounded to nearest;
-// subnormal results are kept. Throws EConvertError for any other text and for values beyond the
-// extended range.
+// (none meaning 0); spaces. Only U+0020 counts as a space. Throws EConvertError for any other
+// text and for values beyond the extended range.
+TypedDecimal ReadDecimal(std::string_view text, std::string_view separator);
+
+// The value alone, as ReadDecimal gives it.
 Extended TextToExtended(std::string_view text, std::string_view separator);
 
 }  // namespace normq

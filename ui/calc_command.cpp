@@ -2,24 +2,35 @@
 #include "ui/calc_command.h"
 
 #include "numeric/normal_quantile.h"
-#include "platform/decimal_separator.h"
 #include "platform/exceptions.h"
 #include "platform/general_format.h"
 #include "platform/text_to_extended.h"
 
 namespace normq {
+namespace {
 
-CalcOutcome Calculate(std::string_view typed) {
-    Extended p = 0;
+template <typename Read>
+CalcOutcome Run(Read read, std::string_view separator) {
+    TypedDecimal p;
     try {
-        p = TextToExtended(typed, DecimalSeparator());
-        if (p <= 0 || !(p < 1)) {
+        p = read();
+        if (!p.inUnitInterval || p.tail == 0) {
             throw Exception("p out of range");
         }
     } catch (...) {  // every failure of the block, whatever its kind, ends in the one message
         return {};
     }
-    return {true, FormatGeneral(NormalQuantile(p), DecimalSeparator())};
+    return {true, FormatGeneral(NormalQuantile(p.value), separator)};
+}
+
+}  // namespace
+
+CalcOutcome Calculate(std::string_view typed, std::string_view separator) {
+    return Run([&] { return ReadDecimal(typed, separator); }, separator);
+}
+
+CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator) {
+    return Run([&] { return scanned.Finish(); }, separator);
 }
 
 }  // namespace normq

@@ -6,6 +6,8 @@
 
 namespace normq {
 
+class DecimalScanner;
+
 // The result line is this prefix followed by z.
 inline constexpr char kResultPrefix[] = "     z = ";
 // The one message for every text that is not a number strictly between 0 and 1.
@@ -19,7 +21,11 @@ struct CalcOutcome {
     std::string Line() const { return accepted ? kResultPrefix + value : kInvalidInputMessage; }
 };
 
-// Converts `typed` with the locale's decimal separator, checks 0 < p < 1 and solves Phi(z) = p.
-CalcOutcome Calculate(std::string_view typed);
+// Converts `typed` with `separator` as the decimal separator, checks 0 < p < 1 and solves
+// Phi(z) = p; z is written with the same separator.
+CalcOutcome Calculate(std::string_view typed, std::string_view separator);
+
+// The same for a text that was fed to `scanned` piece by piece.
+CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator);
 
 }  // namespace normq

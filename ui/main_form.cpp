@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/application_hooks.h"
+#include "platform/decimal_separator.h"
 #include "ui/application.h"
 #include "ui/calc_command.h"
 #include "ui_main_form.h"
@@ -58,7 +59,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
 TForm1::~TForm1() = default;
 
 void TForm1::CalcButtonClick() {
-    const normq::CalcOutcome outcome = normq::Calculate(Edit1->text().toStdString());
+    const normq::CalcOutcome outcome = normq::Calculate(Edit1->text().toStdString(), normq::DecimalSeparator());
     if (outcome.accepted) {
         SetCaption(MsgLabel, QString::fromStdString(outcome.Line()));
     } else {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "platform/decimal_separator.h"
 
 namespace normq {
 namespace {
@@ -52,7 +51,7 @@ class CalculateTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CalculateTable, ShowsResultOrRefuses) {
     const Case& c = GetParam();
-    const CalcOutcome outcome = Calculate(c.typed);
+    const CalcOutcome outcome = Calculate(c.typed, ".");
     if (c.shown == nullptr) {
         EXPECT_FALSE(outcome.accepted);
         EXPECT_EQ(outcome.Line(), "設定された値が不適切です");
@@ -67,10 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Command, CalculateTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Calculate, FollowsTheDecimalSeparator) {
-    SetDecimalSeparator(",");
-    const CalcOutcome comma = Calculate("0,975");
-    const CalcOutcome point = Calculate("0.975");
-    SetDecimalSeparator(".");
+    const CalcOutcome comma = Calculate("0,975", ",");
+    const CalcOutcome point = Calculate("0.975", ",");
     EXPECT_EQ(comma.Line(), "     z = 1,95996398");
     EXPECT_FALSE(point.accepted);
 }
