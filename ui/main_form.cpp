@@ -59,7 +59,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
 TForm1::~TForm1() = default;
 
 void TForm1::CalcButtonClick() {
-    const normq::CalcOutcome outcome = normq::Calculate(Edit1->text().toStdString(), normq::DecimalSeparator());
+    const normq::CalcOutcome outcome =
+        normq::Calculate(Edit1->text().toStdString(), normq::DecimalSeparator());
     if (outcome.accepted) {
         SetCaption(MsgLabel, QString::fromStdString(outcome.Line()));
     } else {
