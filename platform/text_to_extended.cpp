@@ -1,8 +1,15 @@
-// Text to extended: the grammar is checked here, the rounding is left to strtold in the C locale.
+// Text to extended: the grammar is checked byte by byte, the mantissa's significant digits are
+// kept up to a fixed count, and each quantity is rounded once from the exact decimal.
 //
-// strtold on its own would accept tabs, hexadecimal, "inf" and "nan", and follows the process
-// locale, so the text is first parsed by hand into significant digits and a decimal exponent and
-// then handed over in a fixed form that only means one thing.
+// The value is 0.D x 10^E, D the significant digits. Near 1 and near 1/2 the quantities that
+// matter are 1 - p and |p - 1/2|, and those are formed here on the decimal digits, exactly: 1 - p
+// is the nines' complement of p's digits plus one unit in the last place, so p's leading nines
+// become leading zeros of 1 - p; p - 1/2 drops the 5 of a leading 5, so the zeros after it become
+// leading zeros too. Those runs are only counted, and the digits after them kept in a window of
+// their own, so a megabyte of nines costs no more than a megabyte of any digit.
+//
+// Rounding: short results take one correctly rounded multiplication or division; longer ones
+// go through strtold in the C locale, handed a canonical text that only means one thing.
 #include "platform/text_to_extended.h"
 
 #include <locale.h>
@@ -19,16 +26,20 @@
 namespace normq {
 namespace {
 
+using Wide = __int128;  // exponents: a count of digits plus a written exponent never overflow it
+
 // |value| = 0.D x 10^E with D's first digit nonzero is at least 10^(E-1), beyond the largest
 // extended (about 1.19e4932) once E > 4933, and below half the smallest subnormal (about
 // 1.82e-4951) once E < -4950.
-constexpr std::int64_t kOverflowExponent = 4933;
-constexpr std::int64_t kUnderflowExponent = -4950;
-// Exponent digits beyond this cannot change the outcome; saturating keeps the sums in range.
-constexpr std::int64_t kExponentSaturation = 1000000000;
-// A halfway point between two extended values below 1 has at most about 11,500 significant
-// digits. Digits past this many are folded into one sticky nonzero digit, which falls on the same
-// side of every such point and keeps a pasted megabyte of digits cheap to round.
+constexpr Wide kOverflowExponent = 4933;
+constexpr Wide kUnderflowExponent = -4950;
+// A written exponent this large decides the outcome whatever the digit counts (each below 2^64);
+// saturating there keeps the sum exact where it matters.
+constexpr unsigned __int128 kExponentSaturation = static_cast<unsigned __int128>(1) << 100;
+// A halfway point between two extended values has at most about 11,560 significant digits (the
+// smallest subnormals' have the most). Digits past this many are folded into one sticky nonzero
+// digit, which falls on the same side of every such point and keeps a pasted megabyte of digits
+// cheap to round.
 constexpr std::size_t kMaxSignificantDigits = 12000;
 
 // Up to 19 digits make an integer below 2^64, held exactly in the extended significand, and
@@ -48,20 +59,6 @@ constexpr auto kPowersOfTen = [] {
     return powers;
 }();
 
-// The value of digits x 10^scale when one correctly rounded operation gives it.
-std::optional<Extended> ExactlyRounded(const std::string& digits, std::int64_t scale) {
-    if (digits.size() > kExactIntegerDigits || scale < -kExactPowersOfTen ||
-        scale > kExactPowersOfTen) {
-        return std::nullopt;
-    }
-    std::uint64_t integer = 0;
-    for (const char c : digits) {
-        integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    const auto significand = static_cast<Extended>(integer);
-    return scale >= 0 ? significand * kPowersOfTen[scale] : significand / kPowersOfTen[-scale];
-}
-
 locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
@@ -69,123 +66,301 @@ locale_t CLocale() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void Fail(std::string_view text) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+[[noreturn]] void Fail() {
+    // The text is not quoted: it may be a gigabyte long, and only its refusal matters.
+    throw EConvertError("not a valid floating point value");
 }
 
-Extended ParseValue(std::string_view text, std::string_view separator) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-
-    // Significant digits (leading zeros dropped) and the decimal exponent E of 0.D x 10^E.
+// A decimal 0.D x 10^E, D's first digit nonzero (or D empty for zero); `sticky` stands for
+// nonzero digits beyond D.
+struct Decimal {
     std::string digits;
-    std::int64_t exponent = 0;
-    bool anyDigit = false;
-    bool afterSeparator = false;
     bool sticky = false;
-    for (;;) {
-        if (i < n && IsDigit(text[i])) {
-            const char c = text[i++];
-            anyDigit = true;
-            if (digits.empty() && c == '0') {
-                if (afterSeparator) {
-                    --exponent;
-                }
-                continue;
-            }
-            if (!afterSeparator) {
-                ++exponent;
-            }
-            if (digits.size() < kMaxSignificantDigits) {
-                digits.push_back(c);
-            } else if (c != '0') {
-                sticky = true;
-            }
-        } else if (!afterSeparator && !separator.empty() &&
-                   text.substr(i, separator.size()) == separator) {
-            afterSeparator = true;
-            i += separator.size();
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit) {
-        Fail(text);
-    }
+    Wide exponent = 0;
+};
 
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        std::int64_t written = 0;
-        while (i < n && IsDigit(text[i])) {
-            written = std::min(written * 10 + (text[i++] - '0'), kExponentSaturation);
-        }
-        exponent += negativeExponent ? -written : written;
-    }
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
-    if (i != n) {
-        Fail(text);
-    }
+std::string ExponentText(Wide e) {
+    // Only called within the extended range, where e fits any integer type.
+    return std::to_string(static_cast<long long>(e));
+}
 
-    if (digits.empty() || exponent < kUnderflowExponent) {
+// The extended value nearest to `d`, ties to even; throws beyond the extended range.
+Extended Round(Decimal d, bool negative) {
+    if (!d.sticky) {
+        d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    }
+    if (d.digits.empty() || d.exponent < kUnderflowExponent) {
         return negative ? -0.0L : 0.0L;
     }
-    if (exponent > kOverflowExponent) {
-        Fail(text);
+    if (d.exponent > kOverflowExponent) {
+        Fail();
     }
-    if (!sticky) {
-        const auto scale = exponent - static_cast<std::int64_t>(digits.size());
-        if (const std::optional<Extended> value = ExactlyRounded(digits, scale)) {
-            return negative ? -*value : *value;
+    const Wide scale = d.exponent - static_cast<Wide>(d.digits.size());
+    if (!d.sticky && d.digits.size() <= kExactIntegerDigits && scale >= -kExactPowersOfTen &&
+        scale <= kExactPowersOfTen) {
+        std::uint64_t integer = 0;
+        for (const char c : d.digits) {
+            integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
         }
-    } else {
-        digits.push_back('1');
+        const auto significand = static_cast<Extended>(integer);
+        const auto s = static_cast<int>(scale);
+        const Extended value =
+            s >= 0 ? significand * kPowersOfTen[s] : significand / kPowersOfTen[-s];
+        return negative ? -value : value;
+    }
+    if (d.sticky) {
+        d.digits.push_back('1');
     }
     const std::string canonical =
-        std::string(negative ? "-0." : "0.") + digits + "e" + std::to_string(exponent);
+        std::string(negative ? "-0." : "0.") + d.digits + "e" + ExponentText(d.exponent);
     const Extended value = strtold_l(canonical.c_str(), nullptr, CLocale());
     if (std::isinf(value)) {
-        Fail(text);
+        Fail();
     }
     return value;
 }
 
+// 1 - 0.W, W the kept digits and `sticky` any nonzero digits beyond them: the nines'
+// complement of every digit, plus one unit in the place of the last nonzero digit when nothing
+// follows it. When a tail follows, 1 - 0.W lies strictly between the complement and the
+// complement plus one unit in W's last place, so the complement with a sticky digit stands for it.
+Decimal OneMinus(std::string digits, bool sticky) {
+    if (!sticky) {
+        digits.erase(digits.find_last_not_of('0') + 1);
+        if (digits.empty()) {
+            return {"1", false, 1};
+        }
+    }
+    for (char& c : digits) {
+        c = static_cast<char>('9' - c + '0');
+    }
+    if (!sticky) {
+        ++digits.back();  // the last digit was nonzero, so its complement is below 9: no carry
+    }
+    return {std::move(digits), sticky, 0};
+}
+
+// 10^-shift x `d`.
+Decimal Shifted(Decimal d, Wide shift) {
+    d.exponent -= shift;
+    return d;
+}
+
 }  // namespace
 
-TypedDecimal ReadDecimal(std::string_view text, std::string_view separator) {
-    TypedDecimal read;
-    read.value = ParseValue(text, separator);
-    read.inUnitInterval = read.value > 0 && read.value < 1;
-    if (read.inUnitInterval) {
-        read.aboveHalf = read.value > 0.5L;
-        read.tail = read.aboveHalf ? 1 - read.value : read.value;
-        read.offset = std::fabs(read.value - 0.5L);
+void DecimalScanner::Window::Add(char digit) {
+    if (inRun && digit == runDigit) {
+        ++run;
+        return;
     }
+    inRun = false;
+    if (digits.size() < kMaxSignificantDigits) {
+        digits.push_back(digit);
+    } else if (digit != '0') {
+        sticky = true;
+    }
+}
+
+DecimalScanner::DecimalScanner(std::string_view separator) : m_separator(separator) {
+    m_significant.inRun = false;
+}
+
+void DecimalScanner::Feed(std::string_view piece) {
+    for (const char c : piece) {
+        if (m_stage == Stage::kInvalid) {
+            return;  // nothing after the first fault can make the text valid
+        }
+        Take(c);
+    }
+}
+
+void DecimalScanner::TakeDigit(char c) {
+    m_anyDigit = true;
+    if (!m_afterSeparator) {
+        ++m_integerDigits;
+    }
+    if (m_significant.digits.empty()) {
+        if (c == '0') {
+            ++m_leadingZeros;
+            return;
+        }
+        m_significant.Add(c);
+        // 1 - p starts after p's leading nines; 1/2 - p after the nines that follow a leading 4;
+        // p - 1/2 after the zeros that follow a leading 5.
+        m_afterFirst.runDigit = c == '9' || c == '4' ? '9' : c == '5' ? '0' : 0;
+        m_afterFirst.inRun = m_afterFirst.runDigit != 0;
+        return;
+    }
+    m_significant.Add(c);
+    m_afterFirst.Add(c);
+}
+
+void DecimalScanner::Take(char c) {
+    const bool mantissa = m_stage == Stage::kLeadingSpaces || m_stage == Stage::kAfterSign ||
+                          m_stage == Stage::kMantissa;
+    if (m_separatorMatched > 0 ||
+        (mantissa && !m_afterSeparator && !m_separator.empty() && c == m_separator.front())) {
+        // A separator of several bytes may arrive cut between two pieces.
+        if (!mantissa || c != m_separator[m_separatorMatched]) {
+            m_stage = Stage::kInvalid;
+            return;
+        }
+        if (++m_separatorMatched == m_separator.size()) {
+            m_separatorMatched = 0;
+            m_afterSeparator = true;
+            m_stage = Stage::kMantissa;
+        }
+        return;
+    }
+    switch (m_stage) {
+        case Stage::kLeadingSpaces:
+            if (c == ' ') {
+                return;
+            }
+            if (c == '+' || c == '-') {
+                m_negative = c == '-';
+                m_stage = Stage::kAfterSign;
+                return;
+            }
+            [[fallthrough]];
+        case Stage::kAfterSign:
+            if (IsDigit(c)) {
+                m_stage = Stage::kMantissa;
+                TakeDigit(c);
+                return;
+            }
+            break;
+        case Stage::kMantissa:
+            if (IsDigit(c)) {
+                TakeDigit(c);
+                return;
+            }
+            if (m_anyDigit && (c == 'e' || c == 'E')) {
+                m_stage = Stage::kAfterExponentMark;
+                return;
+            }
+            if (m_anyDigit && c == ' ') {
+                m_stage = Stage::kTrailingSpaces;
+                return;
+            }
+            break;
+        case Stage::kAfterExponentMark:
+            if (c == '+' || c == '-') {
+                m_negativeExponent = c == '-';
+                m_stage = Stage::kExponentDigits;
+                return;
+            }
+            [[fallthrough]];
+        case Stage::kExponentDigits:
+            if (IsDigit(c)) {
+                m_stage = Stage::kExponentDigits;
+                if (m_writtenExponent < kExponentSaturation) {
+                    m_writtenExponent = m_writtenExponent * 10 + static_cast<unsigned>(c - '0');
+                }
+                return;
+            }
+            if (c == ' ') {
+                m_stage = Stage::kTrailingSpaces;
+                return;
+            }
+            break;
+        case Stage::kTrailingSpaces:
+            if (c == ' ') {
+                return;
+            }
+            break;
+        case Stage::kInvalid:
+            break;
+    }
+    m_stage = Stage::kInvalid;
+}
+
+TypedDecimal DecimalScanner::Finish() const {
+    if (m_stage == Stage::kInvalid || !m_anyDigit || m_separatorMatched > 0) {
+        Fail();
+    }
+    TypedDecimal read;
+    const Window& d = m_significant;
+    if (d.digits.empty()) {
+        read.value = m_negative ? -0.0L : 0.0L;
+        return read;
+    }
+    const Wide written = static_cast<Wide>(m_writtenExponent);
+    const Wide exponent = static_cast<Wide>(m_integerDigits) - static_cast<Wide>(m_leadingZeros) +
+                          (m_negativeExponent ? -written : written);
+    read.value = Round({d.digits, d.sticky, exponent}, m_negative);
+    // 0.D x 10^E with a nonzero first digit is below 1 exactly when E <= 0.
+    read.inUnitInterval = !m_negative && exponent <= 0;
+    if (!read.inUnitInterval) {
+        return read;
+    }
+
+    const Window& rest = m_afterFirst;
+    const bool restIsZero = rest.digits.empty() && !rest.sticky;
+    const char first = d.digits.front();
+    if (exponent < 0) {
+        // p < 0.1: 1/2 - p = 0.4 9...9 (1 - 0.D) with -E - 1 nines.
+        read.tail = read.value;
+        Decimal offset{"4", false, 0};
+        const Wide nines = -exponent - 1;
+        if (nines > static_cast<Wide>(kMaxSignificantDigits)) {
+            offset.digits.append(kMaxSignificantDigits, '9');
+            offset.sticky = true;
+        } else {
+            offset.digits.append(static_cast<std::size_t>(nines), '9');
+            const Decimal complement = OneMinus(d.digits, d.sticky);
+            offset.digits += complement.digits;
+            offset.sticky = complement.sticky;
+        }
+        read.offset = Round(std::move(offset), false);
+        return read;
+    }
+
+    // 0.1 <= p < 1: E = 0, so digit positions are those after the separator.
+    read.aboveHalf = first > '5' || (first == '5' && !restIsZero);
+    if (read.aboveHalf) {
+        if (first == '9') {
+            // p = 0.9 9...9 R with `run` more nines: 1 - p = 10^-(1 + run) x (1 - 0.R).
+            read.tail =
+                Round(Shifted(OneMinus(rest.digits, rest.sticky), 1 + static_cast<Wide>(rest.run)),
+                      false);
+        } else {
+            read.tail = Round(OneMinus(d.digits, d.sticky), false);
+        }
+        if (first == '5') {
+            // p = 0.5 0...0 R: p - 1/2 = 10^-(1 + run) x 0.R.
+            read.offset =
+                Round({rest.digits, rest.sticky, -1 - static_cast<Wide>(rest.run)}, false);
+        } else {
+            Decimal offset{d.digits, d.sticky, 0};
+            offset.digits.front() = static_cast<char>(first - 5);
+            read.offset = Round(std::move(offset), false);
+        }
+        return read;
+    }
+
+    read.tail = read.value;
+    if (first == '4') {
+        // p = 0.4 9...9 R: 1/2 - p = 10^-(1 + run) x (1 - 0.R).
+        read.offset = Round(
+            Shifted(OneMinus(rest.digits, rest.sticky), 1 + static_cast<Wide>(rest.run)), false);
+    } else if (first < '4') {
+        // 1 - p has a first digit of 6 or more; 1/2 - p takes 5 from it.
+        Decimal offset = OneMinus(d.digits, d.sticky);
+        offset.digits.front() = static_cast<char>(offset.digits.front() - 5);
+        read.offset = Round(std::move(offset), false);
+    }  // else p = 1/2 exactly: the offset stays 0
     return read;
+}
+
+TypedDecimal ReadDecimal(std::string_view text, std::string_view separator) {
+    DecimalScanner scanner(separator);
+    scanner.Feed(text);
+    return scanner.Finish();
 }
 
 Extended TextToExtended(std::string_view text, std::string_view separator) {
     return ReadDecimal(text, separator).value;
 }
-
-DecimalScanner::DecimalScanner(std::string_view separator) : m_separator(separator) {}
-
-void DecimalScanner::Feed(std::string_view piece) { m_text.append(piece); }
-
-TypedDecimal DecimalScanner::Finish() const { return ReadDecimal(m_text, m_separator); }
 
 }  // namespace normq

@@ -22,7 +22,8 @@ struct TypedDecimal {
 };
 
 // Reads a text fed in pieces cut anywhere, in memory bounded whatever the text's length: digits
-// beyond those that can decide a rounding are folded as they arrive.
+// beyond those that can decide a rounding are folded as they arrive, and nothing of the text
+// itself is kept.
 class DecimalScanner {
 public:
     explicit DecimalScanner(std::string_view separator);
@@ -33,8 +34,44 @@ public:
     TypedDecimal Finish() const;
 
 private:
+    // The significant digits kept from one point of the mantissa on, after a run of one digit
+    // that is only counted: the digits of 1 - p start after p's leading nines, those of p - 1/2
+    // after the zeros that follow a leading 5.
+    struct Window {
+        char runDigit = 0;  // 0: no run is skipped
+        bool inRun = true;
+        bool sticky = false;  // a nonzero digit beyond those kept
+        std::uint64_t run = 0;
+        std::string digits;
+
+        void Add(char digit);
+    };
+
+    enum class Stage : unsigned char {
+        kLeadingSpaces,
+        kAfterSign,
+        kMantissa,
+        kAfterExponentMark,
+        kExponentDigits,
+        kTrailingSpaces,
+        kInvalid,
+    };
+
+    void Take(char c);
+    void TakeDigit(char c);
+
     std::string m_separator;
-    std::string m_text;
+    Stage m_stage = Stage::kLeadingSpaces;
+    std::size_t m_separatorMatched = 0;  // bytes of a separator begun but not yet complete
+    bool m_negative = false;
+    bool m_anyDigit = false;
+    bool m_afterSeparator = false;
+    bool m_negativeExponent = false;
+    std::uint64_t m_integerDigits = 0;  // digits before the separator, leading zeros included
+    std::uint64_t m_leadingZeros = 0;
+    unsigned __int128 m_writtenExponent = 0;
+    Window m_significant;  // from the first nonzero digit on
+    Window m_afterFirst;   // from the second significant digit on, past a run of 9s or 0s
 };
 
 // Accepts: spaces; an optional sign; digits with at most one `separator` before, among or after

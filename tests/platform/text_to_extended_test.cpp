@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -116,6 +117,12 @@ const Refused kRefusedCases[] = {
     {"just_beyond_largest", "1.18973149535723176509e4932", "."},
     {"huge_exponent", "1e99999999999999999999", "."},
     {"negative_overflow", "-2e4932", "."},
+    // The Arabic decimal separator, two bytes in UTF-8: half of it is no separator.
+    {"half_a_separator", "0\xD9", "\xD9\xAB"},
+    {"half_a_separator_then_digits",
+     "0\xD9"
+     "5",
+     "\xD9\xAB"},
 };
 
 class RefusedText : public ::testing::TestWithParam<Refused> {};
@@ -133,7 +140,32 @@ TEST(TextToExtended, ConvertErrorIsAnException) {
 }
 
 TEST(TextToExtended, KeepsTheSignOfNegativeZero) {
-    EXPECT_TRUE(std::signbit(TextToExtended("-0.0", ".")));
+    for (const char* text : {"-0", "-0.0", "-1e-5000"}) {
+        const Extended value = TextToExtended(text, ".");
+        EXPECT_EQ(value, 0) << text;
+        EXPECT_TRUE(std::signbit(value)) << text;
+    }
+}
+
+TEST(TextToExtended, RefusalDoesNotQuoteTheText) {
+    const std::string text = "x" + std::string(1 << 20, '5');
+    try {
+        TextToExtended(text, ".");
+        FAIL() << "accepted";
+    } catch (const EConvertError& failure) {
+        EXPECT_LT(std::string(failure.what()).size(), 100u);
+    }
+}
+
+// A written exponent and the count of leading zeros are summed exactly, however large either is.
+TEST(TextToExtended, SumsTheExponentWithTheDigitCountExactly) {
+    const std::string zeros(1000001, '0');
+    EXPECT_EQ(TextToExtended("0." + zeros + "1e+1000001", "."), 0.1L);
+    EXPECT_EQ(TextToExtended("0." + zeros + "1e+1000000", "."), 0.01L);
+    EXPECT_EQ(TextToExtended("1" + zeros + "e-1000002", "."), 0.1L);
+    EXPECT_EQ(TextToExtended("0.1e-340282366920938463463374607431768211456", "."), 0.0L);
+    EXPECT_THROW(TextToExtended("0." + zeros + "1e+340282366920938463463374607431768211456", "."),
+                 EConvertError);
 }
 
 }  // namespace
@@ -159,6 +191,110 @@ TEST(TextToExtended, RoundsAsTheCLibraryDoesOnRandomTexts) {
         ASSERT_EQ(actual, expected) << text;
     }
     freelocale(cLocale);
+}
+
+}  // namespace
+}  // namespace normq
+
+namespace normq {
+namespace {
+
+// 1 - h with h = 2^-10 + 2^-74, halfway between 2^-10 (even significand) and 2^-10 + 2^-73.
+const std::string kOneMinusTie =
+    "0.99902343749999999999994706044079660622880822984370752237737178802490234375";
+
+struct Split {
+    const char* name;
+    std::string text;
+    bool aboveHalf;
+    Extended tail;
+    Extended offset;
+};
+
+void PrintTo(const Split& c, std::ostream* os) { *os << c.name; }
+
+// Each expectation is the exact difference, written as a decimal literal that the compiler
+// rounds once, or as an exact binary value.
+const Split kSplitCases[] = {
+    {"three_quarters", "0.75", true, 0.25L, 0.25L},
+    {"small", "0.0001", false, 1e-4L, 0.4999L},
+    {"below_half", "0.3", false, 0.3L, 0.2L},
+    {"half", "0.5", false, 0.5L, 0.0L},
+    {"half_as_integer_mantissa", "5000e-4", false, 0.5L, 0.0L},
+    {"hair_below_one", "0.999999999999999999999", true, 1e-21L, 0.5L},
+    {"hair_below_one_integer_mantissa", "99999e-5", true, 1e-5L, 0.49999L},
+    {"hair_above_half", "0.5000000000000000000001", true, 0.5L, 1e-22L},
+    {"hair_above_half_integer_mantissa", "5000000000000000000000001e-25", true, 0.5L, 1e-25L},
+    {"hair_below_half", "0.4999999999999999999", false, 0.4999999999999999999L, 1e-19L},
+    {"far_below_half", "0.5e-4000", false, 0.5e-4000L, 0.5L},
+    {"thousands_of_digits_above_half", "0.5" + std::string(4000, '0') + "1", true, 0.5L, 1e-4002L},
+    {"tail_subnormal", "0." + std::string(4945, '9') + "5", true, 5e-4946L, 0.5L},
+    {"tail_rounds_to_zero", "0." + std::string(5000, '9'), true, 0.0L, 0.5L},
+    {"tail_tie_to_even", kOneMinusTie, true, 0x1p-10L, 0.5L - 0x1p-10L},
+    // Digits far beyond those kept decide the tie of 1 - p, from either side.
+    {"tail_tie_lifted",
+     kOneMinusTie.substr(0, kOneMinusTie.size() - 1) + "4" + std::string(13000, '9'), true,
+     0x1p-10L + 0x1p-73L, 0.5L - 0x1p-10L},
+    {"tail_tie_lowered", kOneMinusTie + std::string(13000, '0') + "1", true, 0x1p-10L,
+     0.5L - 0x1p-10L},
+};
+
+class SplitText : public ::testing::TestWithParam<Split> {};
+
+TEST_P(SplitText, RoundsEachDifferenceOnceFromTheExactDecimal) {
+    const Split& c = GetParam();
+    const TypedDecimal read = ReadDecimal(c.text, ".");
+    EXPECT_TRUE(read.inUnitInterval);
+    EXPECT_EQ(read.aboveHalf, c.aboveHalf);
+    EXPECT_EQ(read.tail, c.tail) << testing::Full(read.tail);
+    EXPECT_EQ(read.offset, c.offset) << testing::Full(read.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Differences, SplitText, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadDecimal, KnowsTheUnitIntervalExactly) {
+    for (const char* text : {"0", "-0.5", "1", "1.0000000000000000000001", "1e-5000"}) {
+        EXPECT_EQ(ReadDecimal(text, ".").inUnitInterval, std::string(text) == "1e-5000") << text;
+    }
+}
+
+// However a text is cut into pieces, the scanner reads what the whole text says.
+TEST(DecimalScanner, ReadsPiecesCutAnywhereAsTheWhole) {
+    const char* separator = "\xD9\xAB";  // two bytes, so that a cut can fall inside it
+    const std::string texts[] = {
+        "  0\xD9\xAB"
+        "975  ",
+        "-0\xD9\xAB"
+        "25e-3",
+        "0\xD9\xAB"
+        "4999999999999999999999999",
+        "\xD9\xAB"
+        "5000000000000000000000000000001E+0 ",
+        "0\xD9"
+        "5",
+    };
+    for (const std::string& text : texts) {
+        std::optional<TypedDecimal> whole;
+        try {
+            whole = ReadDecimal(text, separator);
+        } catch (const EConvertError&) {
+        }
+        for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+            DecimalScanner scanner(separator);
+            for (std::size_t at = 0; at < text.size(); at += piece) {
+                scanner.Feed(std::string_view(text).substr(at, piece));
+            }
+            if (!whole) {
+                EXPECT_THROW(scanner.Finish(), EConvertError) << text << " in pieces of " << piece;
+                continue;
+            }
+            const TypedDecimal read = scanner.Finish();
+            EXPECT_EQ(read.value, whole->value) << text << " in pieces of " << piece;
+            EXPECT_EQ(read.tail, whole->tail) << text << " in pieces of " << piece;
+            EXPECT_EQ(read.offset, whole->offset) << text << " in pieces of " << piece;
+        }
+    }
 }
 
 }  // namespace
