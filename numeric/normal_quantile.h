@@ -5,7 +5,18 @@
 
 namespace normq {
 
-// z with NormalCdf(z) = p, for 0 < p < 1.
+// A probability 0 < p < 1 by the parts that carry its digits, each rounded once from the exact
+// p: near 1 the rounded p has lost the digits of 1 - p, and near 1/2 those of p - 1/2.
+struct SplitProbability {
+    Extended tail;    // min(p, 1 - p)
+    Extended offset;  // |p - 1/2|
+    bool aboveHalf;   // p > 1/2
+};
+
+// z with Phi(z) = p.
+Extended NormalQuantile(const SplitProbability& p);
+
+// The same for a p held exactly in extended, 0 < p < 1.
 Extended NormalQuantile(Extended p);
 
 }  // namespace normq

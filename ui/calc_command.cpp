@@ -20,7 +20,8 @@ CalcOutcome Run(Read read, std::string_view separator) {
     } catch (...) {  // every failure of the block, whatever its kind, ends in the one message
         return {};
     }
-    return {true, FormatGeneral(NormalQuantile(p.value), separator)};
+    const Extended z = NormalQuantile(SplitProbability{p.tail, p.offset, p.aboveHalf});
+    return {true, FormatGeneral(z, separator)};
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The whole calculate command: typed text in, result line or refusal out. Expected digits are the
-// mpmath quantile (50 digits) of the extended value of p, cut to 9 significant digits.
+// mpmath quantile (50 digits and more) of the decimal exactly as typed, cut to 9 significant
+// digits; tests/reference/make_quantile_cases.py computes the same texts.
 #include "ui/calc_command.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
 
 namespace normq {
 namespace {
@@ -32,9 +32,13 @@ const Case kCases[] = {
     {"p_1em100", "1e-100", "-21.2734536"},
     {"p_1em300", "1e-300", "-37.0470963"},
     {"upper_1em12", "0.999999999999", "7.03448383"},
-    {"largest_below_one", "0.99999999999999999994", "9.08015512"},
+    {"hair_below_one", "0.99999999999999999994", "9.06910374"},
     {"subnormal", "1e-4940", "-150.790155"},
+    {"closer_to_one_than_extended_resolves", "0.99999999999999999999", "9.26234009"},
+    {"hair_above_half", "0.5000000000000000000001", "2.50662827E-22"},
+    {"hair_below_half", "0.4999999999999999999", "-2.50662827E-19"},
     {"zero", "0", nullptr},
+    {"hair_above_one", "1.0000000000000000000001", nullptr},
     {"one", "1", nullptr},
     {"above_one", "1.5", nullptr},
     {"negative", "-0.3", nullptr},
@@ -42,7 +46,6 @@ const Case kCases[] = {
     {"letters", "abc", nullptr},
     {"comma", "0,975", nullptr},
     {"full_width", "０．９", nullptr},
-    {"rounds_to_one", "0.99999999999999999999", nullptr},
     {"rounds_to_zero", "1e-5000", nullptr},
     {"overflow", "1e5000", nullptr},
 };
