@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "command/calc_command.h"
 #include "numeric/normal_quantile.h"
-#include "ui/calc_command.h"
 
 namespace {
 

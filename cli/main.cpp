@@ -12,9 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/application_hooks.h"
+#include "base/application_hooks.h"
+#include "command/calc_command.h"
 #include "platform/decimal_separator.h"
-#include "ui/calc_command.h"
+#include "platform/system_locale.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "command/calc_command.h"
 #include "fuzz/general_format_check.h"
 #include "platform/decimal_separator.h"
 #include "platform/text_to_extended.h"
-#include "ui/calc_command.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view typed(reinterpret_cast<const char*>(data), size);
 
     const normq::CalcOutcome outcome = normq::Calculate(typed, normq::DecimalSeparator());
-    const std::string line = outcome.Line();
+    const std::string line = normq::ShownText(outcome);
     if (!outcome.accepted) {
         if (line != "設定された値が不適切です") {
             Fail("refusal with the wrong message", typed, line);

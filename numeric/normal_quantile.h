@@ -1,7 +1,7 @@
 // The standard normal quantile: z with Phi(z) = p, solved by Newton's method from 0.
 #pragma once
 
-#include "numeric/extended.h"
+#include "base/extended.h"
 
 namespace normq {
 

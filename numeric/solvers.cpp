@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/application_hooks.h"
+#include "base/application_hooks.h"
 
 namespace normq {
 namespace {

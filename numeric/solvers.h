@@ -1,7 +1,7 @@
 // Two general solvers for F(x) = target in one extended variable: Newton with a bisection fallback.
 #pragma once
 
-#include "numeric/extended.h"
+#include "base/extended.h"
 
 namespace normq {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/extended.h"
+#include "base/extended.h"
 
 namespace normq {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/extended.h"
+#include "base/extended.h"
 
 namespace normq {
 

@@ -9,6 +9,9 @@ JOBS=${JOBS:-$(nproc)}
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 mapfile -t units < <(git ls-files '*.cpp')
 
+echo "== layers"
+python3 scripts/check_layers.py
+
 echo "== clang-format"
 clang-format --dry-run --Werror "${sources[@]}"
 

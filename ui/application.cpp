@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <string_view>
 
-#include "platform/application_hooks.h"
+#include "base/application_hooks.h"
+#include "platform/system_locale.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Qt skips the faces that are not installed; asking it which are would load the whole font
     // database at start-up.
     QFont::insertSubstitutions(kWindowsFace, kJapaneseGothicFaces);
+}
+
+void TApplication::StartUp() {
+    normq::ReadDecimalSeparatorFromLocale();
+    InstallHooks();
 }
 
 void TApplication::InstallHooks() {

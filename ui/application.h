@@ -13,6 +13,10 @@ public:
     // both must happen before any window exists.
     TApplication(int& argc, char** argv);
 
+    // The program's start-up once the application object exists: reads the locale's decimal
+    // separator and installs the hooks. The window tests start through it too.
+    static void StartUp();
+
     // Routes the numerical core's message box and termination request to this application.
     static void InstallHooks();
 

@@ -1,14 +1,12 @@
 // normq: the window program, from start-up to the end of its event loop.
 #include <memory>
 
-#include "platform/decimal_separator.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    normq::ReadDecimalSeparatorFromLocale();
-    TApplication::InstallHooks();
+    TApplication::StartUp();
 
     const auto form = std::make_unique<TForm1>();
     Form1 = form.get();

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "platform/application_hooks.h"
+#include "base/application_hooks.h"
+#include "command/calc_command.h"
 #include "platform/decimal_separator.h"
 #include "ui/application.h"
-#include "ui/calc_command.h"
 #include "ui_main_form.h"
 
 TForm1* Form1 = nullptr;
@@ -61,10 +61,11 @@ TForm1::~TForm1() = default;
 void TForm1::CalcButtonClick() {
     const normq::CalcOutcome outcome =
         normq::Calculate(Edit1->text().toStdString(), normq::DecimalSeparator());
+    const std::string shown = normq::ShownText(outcome);
     if (outcome.accepted) {
-        SetCaption(MsgLabel, QString::fromStdString(outcome.Line()));
+        SetCaption(MsgLabel, QString::fromStdString(shown));
     } else {
-        normq::ShowMessage(normq::kInvalidInputMessage);
+        normq::ShowMessage(shown);
     }
 }
 

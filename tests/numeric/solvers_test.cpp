@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/application_hooks.h"
 #include "numeric/normal_distribution.h"
-#include "platform/application_hooks.h"
 #include "tests/support/extended_match.h"
 
 namespace normq {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "numeric/extended.h"
+#include "base/extended.h"
 
 namespace normq::testing {
 

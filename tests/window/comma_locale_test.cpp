@@ -4,10 +4,10 @@
 #include <QTest>
 #include <memory>
 
+#include "command/calc_command.h"
 #include "platform/decimal_separator.h"
 #include "tests/window/message_box_watcher.h"
 #include "ui/application.h"
-#include "ui/calc_command.h"
 #include "ui/main_form.h"
 
 class CommaLocaleTest : public QObject {
@@ -53,8 +53,7 @@ void CommaLocaleTest::calculate() {
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    normq::ReadDecimalSeparatorFromLocale();
-    TApplication::InstallHooks();
+    TApplication::StartUp();
     CommaLocaleTest test;
     return QTest::qExec(&test, argc, argv);
 }

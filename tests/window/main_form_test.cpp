@@ -13,12 +13,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/application_hooks.h"
+#include "command/calc_command.h"
 #include "numeric/solvers.h"
-#include "platform/application_hooks.h"
 #include "platform/decimal_separator.h"
 #include "tests/window/message_box_watcher.h"
 #include "ui/application.h"
-#include "ui/calc_command.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -358,8 +358,7 @@ void MainFormTest::failureEscapingAHandlerIsShownAndWindowStays() {
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    normq::ReadDecimalSeparatorFromLocale();
-    TApplication::InstallHooks();
+    TApplication::StartUp();
     if (normq::DecimalSeparator() != ".") {
         qFatal("these cases are written for the \".\" separator; run them in a point locale");
     }

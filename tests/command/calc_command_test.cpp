@@ -1,7 +1,7 @@
 // The whole calculate command: typed text in, result line or refusal out. Expected digits are the
 // mpmath quantile (50 digits and more) of the decimal exactly as typed, cut to 9 significant
 // digits; tests/reference/make_quantile_cases.py computes the same texts.
-#include "ui/calc_command.h"
+#include "command/calc_command.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,11 @@ TEST_P(CalculateTable, ShowsResultOrRefuses) {
     const CalcOutcome outcome = Calculate(c.typed, ".");
     if (c.shown == nullptr) {
         EXPECT_FALSE(outcome.accepted);
-        EXPECT_EQ(outcome.Line(), "設定された値が不適切です");
+        EXPECT_EQ(ShownText(outcome), "設定された値が不適切です");
     } else {
         EXPECT_TRUE(outcome.accepted);
         EXPECT_EQ(outcome.value, c.shown);
-        EXPECT_EQ(outcome.Line(), std::string("     z = ") + c.shown);
+        EXPECT_EQ(ShownText(outcome), std::string("     z = ") + c.shown);
     }
 }
 
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Command, CalculateTable, ::testing::ValuesIn(kCases),
 TEST(Calculate, FollowsTheDecimalSeparator) {
     const CalcOutcome comma = Calculate("0,975", ",");
     const CalcOutcome point = Calculate("0.975", ",");
-    EXPECT_EQ(comma.Line(), "     z = 1,95996398");
+    EXPECT_EQ(ShownText(comma), "     z = 1,95996398");
     EXPECT_FALSE(point.accepted);
 }
 

@@ -16,10 +16,11 @@ inline constexpr char kInvalidInputMessage[] = "設定された値が不適切�
 struct CalcOutcome {
     bool accepted = false;
     std::string value;  // z in the general format; empty when refused
-
-    // What the window shows: the result line, or the refusal message.
-    std::string Line() const { return accepted ? kResultPrefix + value : kInvalidInputMessage; }
 };
+
+// What the user is shown: for an accepted text `prefix` and z (the window's result line has
+// kResultPrefix, normq-cli's line nothing), for a refused one the message.
+std::string ShownText(const CalcOutcome& outcome, std::string_view prefix = kResultPrefix);
 
 // Converts `typed` with `separator` as the decimal separator, checks 0 < p < 1 and solves
 // Phi(z) = p; z is written with the same separator.

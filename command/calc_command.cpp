@@ -1,5 +1,5 @@
 // The calculate command: conversion and range check in one protected block, then the solve.
-#include "ui/calc_command.h"
+#include "command/calc_command.h"
 
 #include "numeric/normal_quantile.h"
 #include "platform/exceptions.h"
@@ -25,6 +25,15 @@ CalcOutcome Run(Read read, std::string_view separator) {
 }
 
 }  // namespace
+
+std::string ShownText(const CalcOutcome& outcome, std::string_view prefix) {
+    if (!outcome.accepted) {
+        return kInvalidInputMessage;
+    }
+    std::string text(prefix);
+    text += outcome.value;
+    return text;
+}
 
 CalcOutcome Calculate(std::string_view typed, std::string_view separator) {
     return Run([&] { return ReadDecimal(typed, separator); }, separator);

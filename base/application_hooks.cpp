@@ -1,5 +1,5 @@
 // Installable hooks for the message box and the termination request.
-#include "platform/application_hooks.h"
+#include "base/application_hooks.h"
 
 #include <cstdio>
 
