@@ -14,6 +14,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -148,17 +149,23 @@ Decimal Shifted(Decimal d, Wide shift) {
 
 }  // namespace
 
-void DecimalScanner::Window::Add(char digit) {
-    if (inRun && digit == runDigit) {
-        ++run;
+void DecimalScanner::Window::Add(std::string_view more) {
+    if (inRun) {
+        const std::size_t end = more.find_first_not_of(runDigit);
+        if (end == std::string_view::npos) {
+            run += more.size();
+            return;
+        }
+        run += end;
+        more.remove_prefix(end);
+        inRun = false;
+    }
+    if (sticky) {
         return;
     }
-    inRun = false;
-    if (digits.size() < kMaxSignificantDigits) {
-        digits.push_back(digit);
-    } else if (digit != '0') {
-        sticky = true;
-    }
+    const std::size_t kept = std::min(more.size(), kMaxSignificantDigits - digits.size());
+    digits.append(more.substr(0, kept));
+    sticky = more.find_first_not_of('0', kept) != std::string_view::npos;
 }
 
 DecimalScanner::DecimalScanner(std::string_view separator) : m_separator(separator) {
@@ -166,33 +173,55 @@ DecimalScanner::DecimalScanner(std::string_view separator) : m_separator(separat
 }
 
 void DecimalScanner::Feed(std::string_view piece) {
-    for (const char c : piece) {
-        if (m_stage == Stage::kInvalid) {
-            return;  // nothing after the first fault can make the text valid
+    // Runs of digits and of spaces, all of a long text but a few bytes, are taken whole.
+    std::size_t i = 0;
+    while (i < piece.size() && m_stage != Stage::kInvalid) {
+        const char c = piece[i];
+        std::size_t end = i + 1;
+        if (IsDigit(c) && m_separatorMatched == 0 &&
+            (m_stage == Stage::kLeadingSpaces || m_stage == Stage::kAfterSign ||
+             m_stage == Stage::kMantissa)) {
+            while (end < piece.size() && IsDigit(piece[end])) {
+                ++end;
+            }
+            m_stage = Stage::kMantissa;
+            TakeDigits(piece.substr(i, end - i));
+        } else if (c == ' ' &&
+                   (m_stage == Stage::kLeadingSpaces || m_stage == Stage::kTrailingSpaces)) {
+            while (end < piece.size() && piece[end] == ' ') {
+                ++end;
+            }
+        } else {
+            Take(c);
         }
-        Take(c);
+        i = end;
     }
 }
 
-void DecimalScanner::TakeDigit(char c) {
+void DecimalScanner::TakeDigits(std::string_view digits) {
     m_anyDigit = true;
     if (!m_afterSeparator) {
-        ++m_integerDigits;
+        m_integerDigits += digits.size();
     }
     if (m_significant.digits.empty()) {
-        if (c == '0') {
-            ++m_leadingZeros;
+        const std::size_t first = digits.find_first_not_of('0');
+        if (first == std::string_view::npos) {
+            m_leadingZeros += digits.size();
             return;
         }
-        m_significant.Add(c);
+        m_leadingZeros += first;
+        digits.remove_prefix(first);
+        const char c = digits.front();
         // 1 - p starts after p's leading nines; 1/2 - p after the nines that follow a leading 4;
         // p - 1/2 after the zeros that follow a leading 5.
         m_afterFirst.runDigit = c == '9' || c == '4' ? '9' : c == '5' ? '0' : 0;
         m_afterFirst.inRun = m_afterFirst.runDigit != 0;
+        m_significant.Add(digits);
+        m_afterFirst.Add(digits.substr(1));
         return;
     }
-    m_significant.Add(c);
-    m_afterFirst.Add(c);
+    m_significant.Add(digits);
+    m_afterFirst.Add(digits);
 }
 
 void DecimalScanner::Take(char c) {
@@ -222,19 +251,10 @@ void DecimalScanner::Take(char c) {
                 m_stage = Stage::kAfterSign;
                 return;
             }
-            [[fallthrough]];
-        case Stage::kAfterSign:
-            if (IsDigit(c)) {
-                m_stage = Stage::kMantissa;
-                TakeDigit(c);
-                return;
-            }
             break;
+        case Stage::kAfterSign:
+            break;  // a digit or the separator was taken before
         case Stage::kMantissa:
-            if (IsDigit(c)) {
-                TakeDigit(c);
-                return;
-            }
             if (m_anyDigit && (c == 'e' || c == 'E')) {
                 m_stage = Stage::kAfterExponentMark;
                 return;

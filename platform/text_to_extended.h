@@ -44,7 +44,7 @@ private:
         std::uint64_t run = 0;
         std::string digits;
 
-        void Add(char digit);
+        void Add(std::string_view more);
     };
 
     enum class Stage : unsigned char {
@@ -58,7 +58,7 @@ private:
     };
 
     void Take(char c);
-    void TakeDigit(char c);
+    void TakeDigits(std::string_view digits);
 
     std::string m_separator;
     Stage m_stage = Stage::kLeadingSpaces;
