@@ -1,4 +1,5 @@
-// Speed of the quantile by class of p, and of the calculate command on a pasted megabyte.
+// Speed of the quantile by class of p, and of the calculate command on texts at the edges and on
+// a pasted megabyte.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,6 +37,14 @@ void JustBelowOne(benchmark::State& state) {
     RunQuantiles(state, {1 - 0x1p-64L, 1 - 1e-15L, 0.99999999L});
 }
 
+// The command on texts within a hair of 1 or of 1/2, whose differences the conversion forms on
+// the typed digits.
+void CalculateEdge(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(normq::Calculate(text, "."));
+    }
+}
+
 // A pasted megabyte: digits with spaces and junk, and one long run of digits.
 void CalculateMegabyte(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
@@ -57,9 +66,15 @@ BENCHMARK(Central);
 BENCHMARK(TailFallback);
 BENCHMARK(ExtremeTail);
 BENCHMARK(JustBelowOne);
+BENCHMARK_CAPTURE(CalculateEdge, hair_below_one, "0.99999999999999999999");
+BENCHMARK_CAPTURE(CalculateEdge, hair_above_half, "0.5000000000000000000001");
+BENCHMARK_CAPTURE(CalculateEdge, hair_below_half, "0.4999999999999999999");
+BENCHMARK_CAPTURE(CalculateEdge, subnormal_tail_below_one, "0." + std::string(4945, '9') + "5");
 BENCHMARK_CAPTURE(CalculateMegabyte, digits, "0." + std::string(1u << 20, '7'));
 BENCHMARK_CAPTURE(CalculateMegabyte, spaces_then_digit, std::string(1u << 20, ' ') + "0.5");
 BENCHMARK_CAPTURE(CalculateMegabyte, mixed_junk, MixedMegabyte());
 BENCHMARK_CAPTURE(CalculateMegabyte, tiny_exponent, "0." + std::string(1u << 20, '0') + "1");
+BENCHMARK_CAPTURE(CalculateMegabyte, nines, "0." + std::string(1u << 20, '9'));
+BENCHMARK_CAPTURE(CalculateMegabyte, zeros_after_half, "0.5" + std::string(1u << 20, '0') + "1");
 
 }  // namespace
