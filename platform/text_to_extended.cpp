@@ -214,7 +214,7 @@ void DecimalScanner::TakeDigits(std::string_view digits) {
         const char c = digits.front();
         // 1 - p starts after p's leading nines; 1/2 - p after the nines that follow a leading 4;
         // p - 1/2 after the zeros that follow a leading 5.
-        m_afterFirst.runDigit = c == '9' || c == '4' ? '9' : c == '5' ? '0' : 0;
+        m_afterFirst.runDigit = c == '9' || c == '4' ? '9' : c == '5' ? '0' : '\0';
         m_afterFirst.inRun = m_afterFirst.runDigit != 0;
         m_significant.Add(digits);
         m_afterFirst.Add(digits.substr(1));

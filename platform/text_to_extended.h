@@ -38,7 +38,7 @@ private:
     // that is only counted: the digits of 1 - p start after p's leading nines, those of p - 1/2
     // after the zeros that follow a leading 5.
     struct Window {
-        char runDigit = 0;  // 0: no run is skipped
+        char runDigit = '\0';  // no run is skipped
         bool inRun = true;
         bool sticky = false;  // a nonzero digit beyond those kept
         std::uint64_t run = 0;
