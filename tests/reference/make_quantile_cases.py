@@ -1,20 +1,30 @@
 #!/usr/bin/env python3
 """Reference cases for the normal quantile calculation.
 
-The expectations are computed independently of the C++ code: the typed text is
-parsed here, converted to an exact rational, rounded to nearest-even in the x87
-80-bit extended format (64-bit significand, subnormals, overflow), range
-checked, and z with Phi(z) = p is solved with mpmath at 70 significant digits
-(Newton on log(erfc)).  z is then written in the 9-digit general format.
+The expectations are computed independently of the C++ code, from the decimal
+number exactly as typed: the text is parsed here to an exact rational p; it is
+accepted when 0 < p < 1 and min(p, 1 - p), rounded to nearest-even in the x87
+80-bit extended format (64-bit significand, subnormals), is not zero.  z with
+Phi(z) = p is solved with mpmath at 70 significant digits from the exact tail
+min(p, 1 - p) (Newton on log(erfc)) or, within 1/4 of 1/2, from the exact
+offset p - 1/2 (Newton on erf), so that no digit of either is lost however
+close p is to 1 or to 1/2.  z is then written in the 9-digit general format.
 
     python3 tests/reference/make_quantile_cases.py   # needs mpmath
 
 writes tests/data/quantile_cases.tsv with the tab-separated columns
     sep  text  expected  tolerance
 sep is the decimal separator in force, text is typed verbatim (spaces are
-significant, never trimmed), expected is the output line, tolerance is "exact"
-or "rel1e-4" (p below 1e-4940: compare the numbers with relative error 1e-4).
-The random choices use a fixed seed, so the file is reproducible.
+significant, never trimmed), expected is the output line, tolerance is one of
+    exact    the line as it is;
+    rel1e-4  min(p, 1 - p) below 1e-4940, subnormal in extended: the numbers
+             agree within 1e-4 relative;
+    lowz     |z| below the smallest normal extended (2**-16382), p within about
+             1.3e-4932 of 1/2: z carries only as many digits as a subnormal
+             holds, so the numbers agree within three units of the smallest
+             subnormal (2**-16445) plus the 9-digit rounding (1e-8 relative),
+             with the same sign; 0 is right for a z below a few of those units.
+The random choices use fixed seeds, so the file is reproducible.
 """
 import math
 import random
@@ -30,6 +40,7 @@ DPS = 70
 OUT = Path(__file__).resolve().parent.parent / "data" / "quantile_cases.tsv"
 HALF = Fraction(1, 2)
 TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
+NORMAL_MIN = Fraction(1, 2**16382)  # the smallest normal extended
 
 # ---------------------------------------------------------------- conversion
 
@@ -76,13 +87,13 @@ def round_ext(x):
     return v if x > 0 else -v
 
 
-def extended_p(text, sep):
-    """The accepted p (an extended value in (0, 1)), or None when refused."""
+def typed_p(text, sep):
+    """The exact p of an accepted text, or None when refused: the value must lie
+    strictly between 0 and 1, and its nearer end must not round to zero."""
     v = parse(text, sep)
-    if v is None or isinstance(v, str):
+    if v is None or isinstance(v, str) or not 0 < v < 1:
         return None
-    p = round_ext(v)
-    return p if p is not None and 0 < p < 1 else None
+    return v if round_ext(min(v, 1 - v)) != 0 else None
 
 
 # ---------------------------------------------------------------- quantile
@@ -94,28 +105,52 @@ def to_fraction(z):
     return Fraction(man) * Fraction(2) ** exp if man else Fraction(0)
 
 
+def mpf_of(x):
+    """A Fraction rounded to the working precision (huge exponents stay exact)."""
+    return mp.mpf(x.numerator) / x.denominator
+
+
 def quantile(p):
     """z with Phi(z) = p for an exact rational p in (0, 1)."""
     with mp.workdps(DPS):
-        if p == HALF:
+        d = p - HALF
+        if d == 0:
             return mp.mpf(0)
-        if p > HALF:
-            return -quantile(1 - p)
-        # Phi(z) = erfc(t)/2 with t = -z/sqrt(2); solve log erfc(t) = y
-        y = mp.log(2 * mp.mpf(p.numerator) / p.denominator)
-        if p > Fraction(1, 10**300):
-            t = mp.mpf(-NormalDist().inv_cdf(float(p)) / math.sqrt(2))
-        else:  # erfc(t) ~ exp(-t^2) / (t sqrt(pi))
-            t = mp.sqrt(-y)
-            for _ in range(4):
-                t = mp.sqrt(-y - mp.log(t * mp.sqrt(mp.pi)))
-        for _ in range(60):
-            ec = mp.erfc(t)
-            dt = (mp.log(ec) - y) * ec * mp.sqrt(mp.pi) / (2 * mp.exp(-t * t))
-            t += dt
-            if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
-                return -mp.sqrt(2) * t
-        raise ArithmeticError("no convergence for p = %s" % p)
+        if abs(d) <= Fraction(1, 4):
+            return centre_quantile(d)
+        return -tail_quantile(1 - p) if d > 0 else tail_quantile(p)
+
+
+def centre_quantile(d):
+    """z with Phi(z) = 1/2 + d, |d| <= 1/4, from d itself: erf(t) = 2|d| with
+    t = |z|/sqrt(2).  d may be 1e-4960: its digits are all kept."""
+    a = 2 * mpf_of(abs(d))
+    t = a * mp.sqrt(mp.pi) / 2  # erf is concave for t > 0: Newton rises to the root
+    for _ in range(60):
+        dt = (mp.erf(t) - a) * mp.sqrt(mp.pi) / 2 * mp.exp(t * t)
+        t -= dt
+        if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
+            return mp.sqrt(2) * t if d > 0 else -mp.sqrt(2) * t
+    raise ArithmeticError("no convergence for p = 1/2 + %s" % d)
+
+
+def tail_quantile(p):
+    """z with Phi(z) = p for an exact rational p <= 1/4."""
+    # Phi(z) = erfc(t)/2 with t = -z/sqrt(2); solve log erfc(t) = y
+    y = mp.log(2 * mpf_of(p))
+    if p > Fraction(1, 10**300):
+        t = mp.mpf(-NormalDist().inv_cdf(float(p)) / math.sqrt(2))
+    else:  # erfc(t) ~ exp(-t^2) / (t sqrt(pi))
+        t = mp.sqrt(-y)
+        for _ in range(4):
+            t = mp.sqrt(-y - mp.log(t * mp.sqrt(mp.pi)))
+    for _ in range(60):
+        ec = mp.erfc(t)
+        dt = (mp.log(ec) - y) * ec * mp.sqrt(mp.pi) / (2 * mp.exp(-t * t))
+        t += dt
+        if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
+            return -mp.sqrt(2) * t
+    raise ArithmeticError("no convergence for p = %s" % p)
 
 
 # ---------------------------------------------------------------- formatting
@@ -144,7 +179,10 @@ def general_format(z, sep):
     """The 9-digit general format: 18 digits first, then cut to 9."""
     if z == 0:
         return "0"
-    N, e = round_sig(abs(to_fraction(z)), 18)
+    x = abs(to_fraction(z))
+    N, e = round_sig(x, 18)
+    # z is good to some 60 digits: the 18-digit rounding must be decided by them
+    assert abs(x * Fraction(10) ** (18 - e) - N) < HALF - Fraction(1, 10**30), z
     D = N // 10**9 + (N // 10**8 % 10 >= 5)
     if D == 10**9:
         D, e = D // 10, e + 1
@@ -160,10 +198,17 @@ def general_format(z, sep):
 
 
 def expected(text, sep):
-    p = extended_p(text, sep)
+    p = typed_p(text, sep)
     if p is None:
         return REFUSED, "exact"
-    return general_format(quantile(p), sep), "rel1e-4" if p < TOLERANT_BELOW else "exact"
+    z = quantile(p)
+    if min(p, 1 - p) < TOLERANT_BELOW:
+        tolerance = "rel1e-4"
+    elif z != 0 and abs(to_fraction(z)) < NORMAL_MIN:
+        tolerance = "lowz"
+    else:
+        tolerance = "exact"
+    return general_format(z, sep), tolerance
 
 
 # ---------------------------------------------------------------- spelling
@@ -260,7 +305,6 @@ REFUSED_TEXTS = [
     ".", "+.", "-.", ".e1", "+e1", "+-0.5", "-+0.5", "--0.5", "++0.5", "0.5-",
     "0.5+", "0.5e--1", "0.5e+-1", "0.5ee1", "0.5eE1", "0.5e1.0", "0.5e1e1",
     "1e5000", "1e4933", "1.2e4932", "1e999999999", "1e-5000", "1e-999999999",
-    "0.9999999999999999999999", "0.99999999999999999999999", "0.99999999999999999999",
     "1.0000000000000000000001", "1e-4952", "1.8e-4951", "-0", "-0.0", "+0",
     "0.0", "0e0", ".0e-7", "0.e1", "-1e-300", "-0.5", "-0.975", "2", "1e1",
     "0.5e1", "5e", "1e", "1e+", "0.5f", "0.5d", "0.5L", "0.5%", "5%", "%5",
@@ -270,6 +314,7 @@ REFUSED_TEXTS = [
     "०.५", "0.٥", "0.𝟓", "⁰.⁵", "0．5", "0。5", "＋0.5", "−0.5", "0.5ｅ1",
 ]
 ACCEPTED_TEXTS = [
+    "0.9999999999999999999999", "0.99999999999999999999999", "0.99999999999999999999",
     "0.5e", "0.5E+", "0.5e-", ".5", "+.5", "5.e-1", "5e-1", ".5e0", "5E-0001",
     "0.5e0000000000000000000000000000", "+0.5", "  0.5  ", "00000000000000000000.5",
     "0.50000000000000000000000000000000", ".975", "+.975", "  +.975e0  ",
