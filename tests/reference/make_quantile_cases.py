@@ -101,8 +101,9 @@ def typed_p(text, sep):
 
 def to_fraction(z):
     """The exact value of an mpf (no rounding to the working precision)."""
-    man, exp = z.man_exp
-    return Fraction(man) * Fraction(2) ** exp if man else Fraction(0)
+    man, exp = z.man_exp  # the magnitude's
+    v = Fraction(man) * Fraction(2) ** exp if man else Fraction(0)
+    return -v if z < 0 else v
 
 
 def mpf_of(x):
