@@ -29,6 +29,7 @@ The random choices use fixed seeds, so the file is reproducible.
 import math
 import random
 import re
+import sys
 from fractions import Fraction
 from pathlib import Path
 from statistics import NormalDist
@@ -39,6 +40,8 @@ REFUSED = "設定された値が不適切です"
 DPS = 70
 OUT = Path(__file__).resolve().parent.parent / "data" / "quantile_cases.tsv"
 HALF = Fraction(1, 2)
+if hasattr(sys, "set_int_max_str_digits"):  # texts of up to 16,500 digits
+    sys.set_int_max_str_digits(0)
 TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
 NORMAL_MIN = Fraction(1, 2**16382)  # the smallest normal extended
 
@@ -258,6 +261,66 @@ def spell(N, E, rng):
     return text
 
 
+def spell_as(N, E, kind, rng):
+    """N * 10**E (N > 0) with sep '.', as kind: "fixed" (0.999...), "sci" (9.99...e-1,
+    5.00...1E-1, .5e0) or "int" (an integer mantissa: 999...9e-30), with the
+    grammar's optional extras (spaces, a plus sign, leading and trailing zeros)."""
+    D = str(N)
+    if kind == "fixed":
+        k = len(D) + E  # digits before the separator
+        if E >= 0:
+            ip, fp = D + "0" * E, ""
+        elif k <= 0:
+            ip, fp = "0", "0" * -k + D
+        else:
+            ip, fp = D[:k], D[k:]
+        if rng.random() < 0.15:
+            fp += "0" * rng.randint(1, 30)
+        if ip == "0" and rng.random() < 0.25:
+            ip = ""
+        elif rng.random() < 0.1:
+            ip = "0" * rng.randint(1, 5) + ip
+        text = ip + ("." + fp if fp else rng.choice(["", "."]))
+    else:
+        zeros = rng.randint(1, 6) if kind == "int" and rng.random() < 0.3 else 0
+        D += "0" * zeros
+        j = min(len(D), rng.choice([1, 1, 1, 0, 2])) if kind == "sci" else len(D)
+        mant = D[:j] + ("." + D[j:] if j < len(D) else rng.choice(["", "", "."]))
+        if j == 0 and rng.random() < 0.5:
+            mant = "0" + mant
+        x = E - zeros + len(D) - j
+        digits = str(abs(x))
+        if rng.random() < 0.15:
+            digits = "0" * rng.randint(1, 10) + digits
+        sign = "-" if x < 0 else rng.choice(["", "+"])
+        if x == 0 and rng.random() < 0.4:
+            digits, sign = "", rng.choice(["", "+", "-"])
+        text = mant + rng.choice("eE") + sign + digits
+    if rng.random() < 0.1:
+        text = "+" + text
+    if rng.random() < 0.1:
+        text = " " * rng.randint(1, 3) + text
+    if rng.random() < 0.1:
+        text += " " * rng.randint(1, 3)
+    assert parse(text, ".") == N * Fraction(10) ** E, text
+    return text
+
+
+def exact_decimal(x):
+    """(N, E) with N * 10**E == x, for x > 0 whose denominator divides a power of ten."""
+    d = x.denominator
+    twos = (d & -d).bit_length() - 1
+    r, fives = d >> twos, 0
+    while r % 5 == 0:
+        r, fives = r // 5, fives + 1
+    assert r == 1, x
+    K = max(twos, fives)
+    N, E = x.numerator * 10**K // d, -K
+    while N % 10 == 0:
+        N, E = N // 10, E + 1
+    return N, E
+
+
 def digits_of(x, n):
     """(N, E) with N * 10**E = x rounded to n significant digits."""
     N, e = round_sig(x, n)
@@ -328,6 +391,31 @@ ACCEPTED_TEXTS = [
     "3.3621031431120935063e-4932", "3.362103143112093506e-4932", "1e-4940",
     "1e-4950", "1e-4932", "1e-4931", "1e-1000", "1e-308", "1e-20",
     "0.000000000000000000000000000000000000000000000000000000000000000000001",
+]
+
+# Within a hair of 1 and of 1/2, where 1 - p and p - 1/2 fix z: (text, output with sep '.').
+NEAR_EXAMPLES = [
+    ("0.999999999999999", "7.94134533"), ("0.999999999999999999", "8.75729035"),
+    ("0.9999999999999999999", "9.01327115"), ("0.99999999999999999999", "9.26234009"),
+    ("0.50000000000001", "2.50662827E-14"), ("0.4999999999999999999", "-2.50662827E-19"),
+    ("0.5000000000000000000001", "2.50662827E-22"),
+]
+HALF_SPELLINGS = [  # exactly 1/2: z is 0
+    "0.5e0", "50e-2", "5000e-4", "5E-1", ".50", "0." + "5" + "0" * 50, "000.500", " 5e-1 ",
+    "0.05e1", "0.0000000000000000000000005e24", "5" + "0" * 3000 + "e-3001",
+    "0.5" + "0" * 4000, "5" + "0" * 40 + "e-41", "+.5E+0000", "  0000.5000e-0  ",
+]
+BEYOND_ONE = [  # 1 and above, 1/2 and 1 with a sign, and nines whose 1 - p rounds to zero
+    "1.0000000000000000000001", "1e0", "10e-1", "0.1e1", "1.", "+1", " 1 ",
+    "1" + "0" * 3000 + "e-3000", "1." + "0" * 5000 + "1", "0.99999999999999999999999999999999e1",
+    "1.0000000000000000000000000000001e0", "100000000000000000000000000000000000001e-38",
+    "-0.9999999999999999999999", "-0.5000000000000000000001", "-0.4999999999999999999999",
+    "-.5", "0." + "9" * 5000, "0." + "9" * 4951, "0." + "9" * 4950 + "82",
+    "9." + "9" * 4949 + "82e-1",
+]
+NEAR_ONE_SUBNORMAL = [  # 1 - p from 1e-4950 down to 1.9e-4951: subnormal, not zero
+    "0." + "9" * 4950, "0." + "9" * 4950 + "8", "0." + "9" * 4950 + "81",
+    "9." + "9" * 4949 + "e-1", "9" * 4950 + "e-4950",
 ]
 
 
@@ -432,6 +520,78 @@ def make_cases():
             raise AssertionError("no p for %s" % target)
         assert round_ext(p) == p
         add(spell(*shortest_text(p), rng))
+    return cases + near_cases()
+
+
+def near_cases():
+    """Texts near 1 and near 1/2 on both sides, offsets from 1e-10 down to 1e-4966,
+    in fixed, scientific and integer-mantissa spellings of up to 16,500 characters."""
+    rng = random.Random(20250301)
+    cases = []
+
+    def add(text, sep=None):
+        sep = sep or ("," if rng.random() < 0.25 else ".")
+        cases.append((sep, text.replace(".", sep)))
+
+    def check(text, sep, want):
+        sep = sep or ("," if rng.random() < 0.25 else ".")
+        got = expected(text.replace(".", sep), sep)
+        assert want(got), (text[:40], len(text), got)
+        add(text, sep)
+
+    for sep in ".,":
+        for text, out in NEAR_EXAMPLES:
+            check(text, sep, lambda got: got == (out.replace(".", sep), "exact"))
+        for text in HALF_SPELLINGS:
+            check(text, sep, lambda got: got == ("0", "exact"))
+        for text in BEYOND_ONE:
+            check(text, sep, lambda got: got[0] == REFUSED)
+        for text in NEAR_ONE_SUBNORMAL:
+            check(text, sep, lambda got: got[1] == "rel1e-4")
+
+    kinds = ["fixed", "sci", "int"]
+
+    def offset(lo, hi):
+        """m * 10**-k, 1 <= m < 10, k in lo..hi, m of 1..30 digits (a power of ten at times)."""
+        k = rng.randint(lo, hi)
+        if rng.random() < 0.15:
+            return Fraction(1, 10**k)
+        n = rng.randint(1, 30)
+        return Fraction(rng.randint(10 ** (n - 1), 10**n - 1), 10 ** (n - 1 + k))
+
+    # below 1: 1 - p from 1e-10 down to 1e-4939; the last band's texts run to 4,970 digits
+    for lo, hi, count in [(10, 25, 110), (26, 60, 80), (61, 400, 50), (401, 4000, 40),
+                          (4001, 4939, 20)]:
+        for i in range(count):
+            add(spell_as(*exact_decimal(1 - offset(lo, hi)), kinds[i % 3], rng))
+    # 1 - p subnormal, 1.83e-4951 .. 1e-4940: finite and within 1e-4
+    for i in range(30):
+        lg = rng.uniform(math.log10(1.83) - 4951, -4940)
+        with mp.workdps(40):
+            x = to_fraction(mp.mpf(10) ** lg)
+        N, E = digits_of(x, rng.randint(1, 25))
+        add(spell_as(*exact_decimal(1 - N * Fraction(10) ** E), kinds[i % 3], rng))
+    # halfway between neighbouring extended values below 1, and a hair either side: the typed
+    # value, not its rounding, decides
+    for k in [0, 1, 2, 3, 1000, 123456789]:
+        tie = 1 - (k + HALF) / 2**64
+        for eps in [0, Fraction(1, 10**80), -Fraction(1, 10**80)]:
+            add(spell_as(*exact_decimal(tie + eps), rng.choice(kinds), rng))
+    # where the smaller of p and 1 - p meets half the smallest subnormal, 2**-16446: the tie
+    # rounds to zero, a hair more does not (texts of 11,000 to 16,500 digits)
+    zero_tie = Fraction(1, 2**16446)
+    for x, tolerance in [(zero_tie, None), (zero_tie + Fraction(1, 10**16470), "rel1e-4")]:
+        for text in [spell_as(*exact_decimal(x), "sci", rng),
+                     spell_as(*exact_decimal(1 - x), "fixed", rng)]:
+            check(text, None, lambda got: got[1] == tolerance if tolerance else got[0] == REFUSED)
+
+    # both sides of 1/2, offsets from 1e-10 down to 1e-4966: below about 1.3e-4932, z is under
+    # the normal range of extended (lowz); below about 7e-4952, under half its smallest step
+    for side in (1, -1):
+        for lo, hi, count in [(10, 25, 90), (26, 60, 60), (61, 400, 40), (401, 4000, 35),
+                              (4001, 4931, 15), (4932, 4966, 30)]:
+            for i in range(count):
+                add(spell_as(*exact_decimal(HALF + side * offset(lo, hi)), kinds[i % 3], rng))
     return cases
 
 
