@@ -2,18 +2,46 @@
 """Runs normq-cli over the reference cases and compares every line.
 
 The cases (tests/data/quantile_cases.tsv) were computed independently with mpmath by
-tests/reference/make_quantile_cases.py. Each separator's cases run in a locale that has it.
+tests/reference/make_quantile_cases.py, which also says what each tolerance means. Each
+separator's cases run in a locale that has it.
 Usage: compare_cases.py NORMQ_CLI CASES_TSV
 """
 import os
 import subprocess
 import sys
+from fractions import Fraction
 
 LOCALES = {".": "C.UTF-8", ",": "de_DE.UTF-8"}
+SHOWN_FAILURES = 30
+# The smallest subnormal extended: the step of a z below the normal range.
+SUBNORMAL_STEP = Fraction(1, 2**16445)
+
+if hasattr(sys, "set_int_max_str_digits"):  # the z of the lowz cases run to 4,966 digits
+    sys.set_int_max_str_digits(0)
 
 
 def parse_general(text, sep):
-    return float(text.replace(sep, ".").replace("E", "e"))
+    """The exact value of a general-format text (raises ValueError for anything else)."""
+    return Fraction(text.replace(sep, ".").replace("E", "e"))
+
+
+def agrees(actual, expected, tolerance, sep):
+    if tolerance == "exact":
+        return actual == expected
+    try:
+        a, e = parse_general(actual, sep), parse_general(expected, sep)
+    except ValueError:
+        return False
+    if tolerance == "rel1e-4":  # a subnormal tail: finite and within 1e-4 relative
+        return abs(a - e) <= abs(e) / 10**4
+    if tolerance == "lowz":  # z below the normal range: a few subnormal steps, same sign
+        same_sign = a == 0 or (a > 0) == (e > 0)
+        return same_sign and abs(a - e) <= 3 * SUBNORMAL_STEP + abs(e) / 10**8
+    raise ValueError(f"unknown tolerance {tolerance!r}")
+
+
+def shorten(text):
+    return text if len(text) <= 80 else f"{text[:40]}…{text[-30:]} ({len(text)} characters)"
 
 
 def main():
@@ -38,17 +66,14 @@ def main():
             return 1
         for (text, expected, tolerance), actual in zip(group, got):
             total += 1
-            if tolerance == "exact":
-                ok = actual == expected
-            else:  # a subnormal p: finite and within 1e-4 relative
-                try:
-                    a, e = parse_general(actual, sep), parse_general(expected, sep)
-                    ok = abs(a - e) <= 1e-4 * abs(e)
-                except ValueError:
-                    ok = False
-            if not ok:
-                failures += 1
-                print(f"sep {sep!r} text {text!r}: got {actual!r}, expected {expected!r} ({tolerance})")
+            if agrees(actual, expected, tolerance, sep):
+                continue
+            failures += 1
+            if failures <= SHOWN_FAILURES:
+                print(f"sep {sep!r} text {shorten(text)!r}: got {actual!r}, "
+                      f"expected {expected!r} ({tolerance})")
+    if failures > SHOWN_FAILURES:
+        print(f"… and {failures - SHOWN_FAILURES} more failures")
     print(f"reference cases: {total - failures} passed, {failures} failed")
     return 1 if failures else 0
 

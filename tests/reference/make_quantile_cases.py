@@ -1,24 +1,35 @@
 #!/usr/bin/env python3
 """Reference cases for the normal quantile calculation.
 
-The expectations are computed independently of the C++ code: the typed text is
-parsed here, converted to an exact rational, rounded to nearest-even in the x87
-80-bit extended format (64-bit significand, subnormals, overflow), range
-checked, and z with Phi(z) = p is solved with mpmath at 70 significant digits
-(Newton on log(erfc)).  z is then written in the 9-digit general format.
+The expectations are computed independently of the C++ code, from the decimal
+number exactly as typed: the text is parsed here to an exact rational p; it is
+accepted when 0 < p < 1 and min(p, 1 - p), rounded to nearest-even in the x87
+80-bit extended format (64-bit significand, subnormals), is not zero.  z with
+Phi(z) = p is solved with mpmath at 70 significant digits from the exact tail
+min(p, 1 - p) (Newton on log(erfc)) or, within 1/4 of 1/2, from the exact
+offset p - 1/2 (Newton on erf), so that no digit of either is lost however
+close p is to 1 or to 1/2.  z is then written in the 9-digit general format.
 
     python3 tests/reference/make_quantile_cases.py   # needs mpmath
 
 writes tests/data/quantile_cases.tsv with the tab-separated columns
     sep  text  expected  tolerance
 sep is the decimal separator in force, text is typed verbatim (spaces are
-significant, never trimmed), expected is the output line, tolerance is "exact"
-or "rel1e-4" (p below 1e-4940: compare the numbers with relative error 1e-4).
-The random choices use a fixed seed, so the file is reproducible.
+significant, never trimmed), expected is the output line, tolerance is one of
+    exact    the line as it is;
+    rel1e-4  min(p, 1 - p) below 1e-4940, subnormal in extended: the numbers
+             agree within 1e-4 relative;
+    lowz     |z| below the smallest normal extended (2**-16382), p within about
+             1.3e-4932 of 1/2: z carries only as many digits as a subnormal
+             holds, so the numbers agree within three units of the smallest
+             subnormal (2**-16445) plus the 9-digit rounding (1e-8 relative),
+             with the same sign; 0 is right for a z below a few of those units.
+The random choices use fixed seeds, so the file is reproducible.
 """
 import math
 import random
 import re
+import sys
 from fractions import Fraction
 from pathlib import Path
 from statistics import NormalDist
@@ -29,7 +40,10 @@ REFUSED = "設定された値が不適切です"
 DPS = 70
 OUT = Path(__file__).resolve().parent.parent / "data" / "quantile_cases.tsv"
 HALF = Fraction(1, 2)
+if hasattr(sys, "set_int_max_str_digits"):  # texts of up to 16,500 digits
+    sys.set_int_max_str_digits(0)
 TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
+NORMAL_MIN = Fraction(1, 2**16382)  # the smallest normal extended
 
 # ---------------------------------------------------------------- conversion
 
@@ -76,13 +90,13 @@ def round_ext(x):
     return v if x > 0 else -v
 
 
-def extended_p(text, sep):
-    """The accepted p (an extended value in (0, 1)), or None when refused."""
+def typed_p(text, sep):
+    """The exact p of an accepted text, or None when refused: the value must lie
+    strictly between 0 and 1, and its nearer end must not round to zero."""
     v = parse(text, sep)
-    if v is None or isinstance(v, str):
+    if v is None or isinstance(v, str) or not 0 < v < 1:
         return None
-    p = round_ext(v)
-    return p if p is not None and 0 < p < 1 else None
+    return v if round_ext(min(v, 1 - v)) != 0 else None
 
 
 # ---------------------------------------------------------------- quantile
@@ -90,32 +104,57 @@ def extended_p(text, sep):
 
 def to_fraction(z):
     """The exact value of an mpf (no rounding to the working precision)."""
-    man, exp = z.man_exp
-    return Fraction(man) * Fraction(2) ** exp if man else Fraction(0)
+    man, exp = z.man_exp  # the magnitude's
+    v = Fraction(man) * Fraction(2) ** exp if man else Fraction(0)
+    return -v if z < 0 else v
+
+
+def mpf_of(x):
+    """A Fraction rounded to the working precision (huge exponents stay exact)."""
+    return mp.mpf(x.numerator) / x.denominator
 
 
 def quantile(p):
     """z with Phi(z) = p for an exact rational p in (0, 1)."""
     with mp.workdps(DPS):
-        if p == HALF:
+        d = p - HALF
+        if d == 0:
             return mp.mpf(0)
-        if p > HALF:
-            return -quantile(1 - p)
-        # Phi(z) = erfc(t)/2 with t = -z/sqrt(2); solve log erfc(t) = y
-        y = mp.log(2 * mp.mpf(p.numerator) / p.denominator)
-        if p > Fraction(1, 10**300):
-            t = mp.mpf(-NormalDist().inv_cdf(float(p)) / math.sqrt(2))
-        else:  # erfc(t) ~ exp(-t^2) / (t sqrt(pi))
-            t = mp.sqrt(-y)
-            for _ in range(4):
-                t = mp.sqrt(-y - mp.log(t * mp.sqrt(mp.pi)))
-        for _ in range(60):
-            ec = mp.erfc(t)
-            dt = (mp.log(ec) - y) * ec * mp.sqrt(mp.pi) / (2 * mp.exp(-t * t))
-            t += dt
-            if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
-                return -mp.sqrt(2) * t
-        raise ArithmeticError("no convergence for p = %s" % p)
+        if abs(d) <= Fraction(1, 4):
+            return centre_quantile(d)
+        return -tail_quantile(1 - p) if d > 0 else tail_quantile(p)
+
+
+def centre_quantile(d):
+    """z with Phi(z) = 1/2 + d, |d| <= 1/4, from d itself: erf(t) = 2|d| with
+    t = |z|/sqrt(2).  d may be 1e-4960: its digits are all kept."""
+    a = 2 * mpf_of(abs(d))
+    t = a * mp.sqrt(mp.pi) / 2  # erf is concave for t > 0: Newton rises to the root
+    for _ in range(60):
+        dt = (mp.erf(t) - a) * mp.sqrt(mp.pi) / 2 * mp.exp(t * t)
+        t -= dt
+        if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
+            return mp.sqrt(2) * t if d > 0 else -mp.sqrt(2) * t
+    raise ArithmeticError("no convergence for p = 1/2 + %s" % d)
+
+
+def tail_quantile(p):
+    """z with Phi(z) = p for an exact rational p <= 1/4."""
+    # Phi(z) = erfc(t)/2 with t = -z/sqrt(2); solve log erfc(t) = y
+    y = mp.log(2 * mpf_of(p))
+    if p > Fraction(1, 10**300):
+        t = mp.mpf(-NormalDist().inv_cdf(float(p)) / math.sqrt(2))
+    else:  # erfc(t) ~ exp(-t^2) / (t sqrt(pi))
+        t = mp.sqrt(-y)
+        for _ in range(4):
+            t = mp.sqrt(-y - mp.log(t * mp.sqrt(mp.pi)))
+    for _ in range(60):
+        ec = mp.erfc(t)
+        dt = (mp.log(ec) - y) * ec * mp.sqrt(mp.pi) / (2 * mp.exp(-t * t))
+        t += dt
+        if abs(dt) <= abs(t) * mp.mpf(10) ** (10 - DPS):
+            return -mp.sqrt(2) * t
+    raise ArithmeticError("no convergence for p = %s" % p)
 
 
 # ---------------------------------------------------------------- formatting
@@ -144,7 +183,10 @@ def general_format(z, sep):
     """The 9-digit general format: 18 digits first, then cut to 9."""
     if z == 0:
         return "0"
-    N, e = round_sig(abs(to_fraction(z)), 18)
+    x = abs(to_fraction(z))
+    N, e = round_sig(x, 18)
+    # z is good to some 60 digits: the 18-digit rounding must be decided by them
+    assert abs(x * Fraction(10) ** (18 - e) - N) < HALF - Fraction(1, 10**30), z
     D = N // 10**9 + (N // 10**8 % 10 >= 5)
     if D == 10**9:
         D, e = D // 10, e + 1
@@ -160,10 +202,17 @@ def general_format(z, sep):
 
 
 def expected(text, sep):
-    p = extended_p(text, sep)
+    p = typed_p(text, sep)
     if p is None:
         return REFUSED, "exact"
-    return general_format(quantile(p), sep), "rel1e-4" if p < TOLERANT_BELOW else "exact"
+    z = quantile(p)
+    if min(p, 1 - p) < TOLERANT_BELOW:
+        tolerance = "rel1e-4"
+    elif z != 0 and abs(to_fraction(z)) < NORMAL_MIN:
+        tolerance = "lowz"
+    else:
+        tolerance = "exact"
+    return general_format(z, sep), tolerance
 
 
 # ---------------------------------------------------------------- spelling
@@ -210,6 +259,66 @@ def spell(N, E, rng):
         text += " " * rng.randint(1, 3)
     assert parse(text, ".") == N * Fraction(10) ** E, text
     return text
+
+
+def spell_as(N, E, kind, rng):
+    """N * 10**E (N > 0) with sep '.', as kind: "fixed" (0.999...), "sci" (9.99...e-1,
+    5.00...1E-1, .5e0) or "int" (an integer mantissa: 999...9e-30), with the
+    grammar's optional extras (spaces, a plus sign, leading and trailing zeros)."""
+    D = str(N)
+    if kind == "fixed":
+        k = len(D) + E  # digits before the separator
+        if E >= 0:
+            ip, fp = D + "0" * E, ""
+        elif k <= 0:
+            ip, fp = "0", "0" * -k + D
+        else:
+            ip, fp = D[:k], D[k:]
+        if rng.random() < 0.15:
+            fp += "0" * rng.randint(1, 30)
+        if ip == "0" and rng.random() < 0.25:
+            ip = ""
+        elif rng.random() < 0.1:
+            ip = "0" * rng.randint(1, 5) + ip
+        text = ip + ("." + fp if fp else rng.choice(["", "."]))
+    else:
+        zeros = rng.randint(1, 6) if kind == "int" and rng.random() < 0.3 else 0
+        D += "0" * zeros
+        j = min(len(D), rng.choice([1, 1, 1, 0, 2])) if kind == "sci" else len(D)
+        mant = D[:j] + ("." + D[j:] if j < len(D) else rng.choice(["", "", "."]))
+        if j == 0 and rng.random() < 0.5:
+            mant = "0" + mant
+        x = E - zeros + len(D) - j
+        digits = str(abs(x))
+        if rng.random() < 0.15:
+            digits = "0" * rng.randint(1, 10) + digits
+        sign = "-" if x < 0 else rng.choice(["", "+"])
+        if x == 0 and rng.random() < 0.4:
+            digits, sign = "", rng.choice(["", "+", "-"])
+        text = mant + rng.choice("eE") + sign + digits
+    if rng.random() < 0.1:
+        text = "+" + text
+    if rng.random() < 0.1:
+        text = " " * rng.randint(1, 3) + text
+    if rng.random() < 0.1:
+        text += " " * rng.randint(1, 3)
+    assert parse(text, ".") == N * Fraction(10) ** E, text
+    return text
+
+
+def exact_decimal(x):
+    """(N, E) with N * 10**E == x, for x > 0 whose denominator divides a power of ten."""
+    d = x.denominator
+    twos = (d & -d).bit_length() - 1
+    r, fives = d >> twos, 0
+    while r % 5 == 0:
+        r, fives = r // 5, fives + 1
+    assert r == 1, x
+    K = max(twos, fives)
+    N, E = x.numerator * 10**K // d, -K
+    while N % 10 == 0:
+        N, E = N // 10, E + 1
+    return N, E
 
 
 def digits_of(x, n):
@@ -260,7 +369,6 @@ REFUSED_TEXTS = [
     ".", "+.", "-.", ".e1", "+e1", "+-0.5", "-+0.5", "--0.5", "++0.5", "0.5-",
     "0.5+", "0.5e--1", "0.5e+-1", "0.5ee1", "0.5eE1", "0.5e1.0", "0.5e1e1",
     "1e5000", "1e4933", "1.2e4932", "1e999999999", "1e-5000", "1e-999999999",
-    "0.9999999999999999999999", "0.99999999999999999999999", "0.99999999999999999999",
     "1.0000000000000000000001", "1e-4952", "1.8e-4951", "-0", "-0.0", "+0",
     "0.0", "0e0", ".0e-7", "0.e1", "-1e-300", "-0.5", "-0.975", "2", "1e1",
     "0.5e1", "5e", "1e", "1e+", "0.5f", "0.5d", "0.5L", "0.5%", "5%", "%5",
@@ -270,6 +378,7 @@ REFUSED_TEXTS = [
     "०.५", "0.٥", "0.𝟓", "⁰.⁵", "0．5", "0。5", "＋0.5", "−0.5", "0.5ｅ1",
 ]
 ACCEPTED_TEXTS = [
+    "0.9999999999999999999999", "0.99999999999999999999999", "0.99999999999999999999",
     "0.5e", "0.5E+", "0.5e-", ".5", "+.5", "5.e-1", "5e-1", ".5e0", "5E-0001",
     "0.5e0000000000000000000000000000", "+0.5", "  0.5  ", "00000000000000000000.5",
     "0.50000000000000000000000000000000", ".975", "+.975", "  +.975e0  ",
@@ -282,6 +391,31 @@ ACCEPTED_TEXTS = [
     "3.3621031431120935063e-4932", "3.362103143112093506e-4932", "1e-4940",
     "1e-4950", "1e-4932", "1e-4931", "1e-1000", "1e-308", "1e-20",
     "0.000000000000000000000000000000000000000000000000000000000000000000001",
+]
+
+# Within a hair of 1 and of 1/2, where 1 - p and p - 1/2 fix z: (text, output with sep '.').
+NEAR_EXAMPLES = [
+    ("0.999999999999999", "7.94134533"), ("0.999999999999999999", "8.75729035"),
+    ("0.9999999999999999999", "9.01327115"), ("0.99999999999999999999", "9.26234009"),
+    ("0.50000000000001", "2.50662827E-14"), ("0.4999999999999999999", "-2.50662827E-19"),
+    ("0.5000000000000000000001", "2.50662827E-22"),
+]
+HALF_SPELLINGS = [  # exactly 1/2: z is 0
+    "0.5e0", "50e-2", "5000e-4", "5E-1", ".50", "0." + "5" + "0" * 50, "000.500", " 5e-1 ",
+    "0.05e1", "0.0000000000000000000000005e24", "5" + "0" * 3000 + "e-3001",
+    "0.5" + "0" * 4000, "5" + "0" * 40 + "e-41", "+.5E+0000", "  0000.5000e-0  ",
+]
+BEYOND_ONE = [  # 1 and above, 1/2 and 1 with a sign, and nines whose 1 - p rounds to zero
+    "1.0000000000000000000001", "1e0", "10e-1", "0.1e1", "1.", "+1", " 1 ",
+    "1" + "0" * 3000 + "e-3000", "1." + "0" * 5000 + "1", "0.99999999999999999999999999999999e1",
+    "1.0000000000000000000000000000001e0", "100000000000000000000000000000000000001e-38",
+    "-0.9999999999999999999999", "-0.5000000000000000000001", "-0.4999999999999999999999",
+    "-.5", "0." + "9" * 5000, "0." + "9" * 4951, "0." + "9" * 4950 + "82",
+    "9." + "9" * 4949 + "82e-1",
+]
+NEAR_ONE_SUBNORMAL = [  # 1 - p from 1e-4950 down to 1.9e-4951: subnormal, not zero
+    "0." + "9" * 4950, "0." + "9" * 4950 + "8", "0." + "9" * 4950 + "81",
+    "9." + "9" * 4949 + "e-1", "9" * 4950 + "e-4950",
 ]
 
 
@@ -386,6 +520,78 @@ def make_cases():
             raise AssertionError("no p for %s" % target)
         assert round_ext(p) == p
         add(spell(*shortest_text(p), rng))
+    return cases + near_cases()
+
+
+def near_cases():
+    """Texts near 1 and near 1/2 on both sides, offsets from 1e-10 down to 1e-4966,
+    in fixed, scientific and integer-mantissa spellings of up to 16,500 characters."""
+    rng = random.Random(20250301)
+    cases = []
+
+    def add(text, sep=None):
+        sep = sep or ("," if rng.random() < 0.25 else ".")
+        cases.append((sep, text.replace(".", sep)))
+
+    def check(text, sep, want):
+        sep = sep or ("," if rng.random() < 0.25 else ".")
+        got = expected(text.replace(".", sep), sep)
+        assert want(got), (text[:40], len(text), got)
+        add(text, sep)
+
+    for sep in ".,":
+        for text, out in NEAR_EXAMPLES:
+            check(text, sep, lambda got: got == (out.replace(".", sep), "exact"))
+        for text in HALF_SPELLINGS:
+            check(text, sep, lambda got: got == ("0", "exact"))
+        for text in BEYOND_ONE:
+            check(text, sep, lambda got: got[0] == REFUSED)
+        for text in NEAR_ONE_SUBNORMAL:
+            check(text, sep, lambda got: got[1] == "rel1e-4")
+
+    kinds = ["fixed", "sci", "int"]
+
+    def offset(lo, hi):
+        """m * 10**-k, 1 <= m < 10, k in lo..hi, m of 1..30 digits (a power of ten at times)."""
+        k = rng.randint(lo, hi)
+        if rng.random() < 0.15:
+            return Fraction(1, 10**k)
+        n = rng.randint(1, 30)
+        return Fraction(rng.randint(10 ** (n - 1), 10**n - 1), 10 ** (n - 1 + k))
+
+    # below 1: 1 - p from 1e-10 down to 1e-4939; the last band's texts run to 4,970 digits
+    for lo, hi, count in [(10, 25, 110), (26, 60, 80), (61, 400, 50), (401, 4000, 40),
+                          (4001, 4939, 20)]:
+        for i in range(count):
+            add(spell_as(*exact_decimal(1 - offset(lo, hi)), kinds[i % 3], rng))
+    # 1 - p subnormal, 1.83e-4951 .. 1e-4940: finite and within 1e-4
+    for i in range(30):
+        lg = rng.uniform(math.log10(1.83) - 4951, -4940)
+        with mp.workdps(40):
+            x = to_fraction(mp.mpf(10) ** lg)
+        N, E = digits_of(x, rng.randint(1, 25))
+        add(spell_as(*exact_decimal(1 - N * Fraction(10) ** E), kinds[i % 3], rng))
+    # halfway between neighbouring extended values below 1, and a hair either side: the typed
+    # value, not its rounding, decides
+    for k in [0, 1, 2, 3, 1000, 123456789]:
+        tie = 1 - (k + HALF) / 2**64
+        for eps in [0, Fraction(1, 10**80), -Fraction(1, 10**80)]:
+            add(spell_as(*exact_decimal(tie + eps), rng.choice(kinds), rng))
+    # where the smaller of p and 1 - p meets half the smallest subnormal, 2**-16446: the tie
+    # rounds to zero, a hair more does not (texts of 11,000 to 16,500 digits)
+    zero_tie = Fraction(1, 2**16446)
+    for x, tolerance in [(zero_tie, None), (zero_tie + Fraction(1, 10**16470), "rel1e-4")]:
+        for text in [spell_as(*exact_decimal(x), "sci", rng),
+                     spell_as(*exact_decimal(1 - x), "fixed", rng)]:
+            check(text, None, lambda got: got[1] == tolerance if tolerance else got[0] == REFUSED)
+
+    # both sides of 1/2, offsets from 1e-10 down to 1e-4966: below about 1.3e-4932, z is under
+    # the normal range of extended (lowz); below about 7e-4952, under half its smallest step
+    for side in (1, -1):
+        for lo, hi, count in [(10, 25, 90), (26, 60, 60), (61, 400, 40), (401, 4000, 35),
+                              (4001, 4931, 15), (4932, 4966, 30)]:
+            for i in range(count):
+                add(spell_as(*exact_decimal(HALF + side * offset(lo, hi)), kinds[i % 3], rng))
     return cases
 
 
