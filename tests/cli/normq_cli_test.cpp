@@ -2,89 +2,34 @@
 // status; the decimal separator from the locale variables in their order of precedence.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli_process.h"
+
+namespace normq::test {
 namespace {
 
-struct CliRun {
-    std::string out;
-    int status = -1;
-};
-
-struct Child {
-    pid_t pid = -1;
-    int in = -1;   // the child's standard input
-    int out = -1;  // the child's standard output
-};
-
-// Starts normq-cli with `arguments` and exactly `environment`, its standard streams piped.
-Child StartCli(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment) {
-    int toChild[2];
-    int fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], STDIN_FILENO);
-        dup2(fromChild[1], STDOUT_FILENO);
-        close(toChild[1]);
-        close(fromChild[0]);
-        std::vector<char*> argv{const_cast<char*>(NORMQ_CLI_PATH)};
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        envp.reserve(environment.size() + 1);
-        for (const std::string& e : environment) {
-            envp.push_back(const_cast<char*>(e.c_str()));
-        }
-        envp.push_back(nullptr);
-        execve(NORMQ_CLI_PATH, argv.data(), envp.data());
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    return {pid, toChild[1], fromChild[0]};
-}
-
 void Send(const Child& child, const std::string& input) {
-    if (write(child.in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    if (!WriteAll(child.in, input)) {
         ADD_FAILURE() << "short write";
     }
 }
 
-int Wait(const Child& child) {
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs normq-cli with `arguments`, `input` on standard input and exactly `environment`.
-CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<std::string>& environment = {}) {
-    const Child child = StartCli(arguments, environment);
-    // Inputs here are small enough for the pipe buffer, so writing before reading cannot block.
-    Send(child, input);
-    close(child.in);
-    CliRun run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(child.out, buffer, sizeof buffer)) > 0) {
-        run.out.append(buffer, static_cast<std::size_t>(n));
+// The next line of the child's output, as soon as it is written.
+std::string ReadLine(const Child& child) {
+    std::string line;
+    char c;
+    // A guard against a hang, not a measure of time.
+    pollfd ready{child.out, POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) == 1 &&
+           read(child.out, &c, 1) == 1) {
+        line.push_back(c);
     }
-    close(child.out);
-    run.status = Wait(child);
-    return run;
+    return line;
 }
 
 const std::string kRefused = "設定された値が不適切です\n";
@@ -112,22 +57,15 @@ TEST(NormqCli, StandardInputGivesOneTextPerLine) {
 
 TEST(NormqCli, AnswersEachLineWhileInputIsStillOpen) {
     // As at a terminal: each answer must come before the next line is typed.
-    const Child child = StartCli({}, {});
+    const Child child = StartCli({});
     for (const auto& [typed, answer] :
          {std::pair{"0.975\n", "1.95996398\n"}, {"x\n", "設定された値が不適切です\n"}}) {
         Send(child, typed);
-        std::string line;
-        char c;
-        // A guard against a hang, not a measure of time.
-        pollfd ready{child.out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) == 1 &&
-               read(child.out, &c, 1) == 1) {
-            line.push_back(c);
-        }
-        EXPECT_EQ(line, answer);
+        EXPECT_EQ(ReadLine(child), answer);
     }
     close(child.in);
     close(child.out);
+    close(child.err);
     EXPECT_EQ(Wait(child), 1);
 }
 
@@ -178,3 +116,4 @@ INSTANTIATE_TEST_SUITE_P(Separator, NormqCliLocale, ::testing::ValuesIn(kLocaleC
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace normq::test
