@@ -3,10 +3,12 @@
 // Standard input is read in chunks of whatever has arrived; a large chunk's lines are shared
 // between two threads and their lines written back in input order, so a file of a million texts
 // keeps both cores busy while a person typing at a terminal still gets each answer at once.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int kAllAccepted = 0;
 constexpr int kSomeRefused = 1;
-constexpr int kUsageOrOutputError = 2;
+constexpr int kUsageOrSystemError = 2;
 constexpr int kBracketFailed = 3;
 
 // Below this many lines a second thread costs more than it saves.
@@ -37,6 +39,7 @@ constexpr char kHelp[] =
     "after \"z = \", or the message \"設定された値が不適切です\" when the text is not a number\n"
     "strictly between 0 and 1. A line's trailing carriage return is removed. The decimal\n"
     "separator is the locale's (LC_ALL, then LC_NUMERIC, then LANG).\n"
+    "When the reader of the output goes away, the program ends by SIGPIPE, as filters do.\n"
     "\n"
     "Options:\n"
     "  --help   show this text and exit\n"
@@ -45,9 +48,36 @@ constexpr char kHelp[] =
     "Exit status:\n"
     "  0  every text was accepted\n"
     "  1  at least one text was refused\n"
-    "  2  usage error (an unknown option), or the output could not be written\n"
+    "  2  usage error (an unknown option), standard input could not be read, or the output\n"
+    "     could not be written; the lines written until then stand, and a line not read to its\n"
+    "     end is not answered\n"
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
     "     program ended after that text\n";
+
+// Waits until `fd` is ready for `events`: a parent may hand over a non-blocking descriptor.
+bool Await(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    while (poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes all of `bytes` to standard output; false, with errno set, when it cannot.
+bool WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (errno != EINTR &&
+                   !((errno == EAGAIN || errno == EWOULDBLOCK) && Await(STDOUT_FILENO, POLLOUT))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // What one thread made of a run of texts: their lines in order, and whether the solver asked
 // the program to end (after the text that asked, nothing more of the run was done).
@@ -101,9 +131,14 @@ public:
         return Deliver(first) && Deliver(second);
     }
 
+    void ReadFailed(int error) {
+        std::fprintf(stderr, "normq-cli: cannot read standard input: %s\n", std::strerror(error));
+        m_failed = true;
+    }
+
     int Status() const {
-        if (m_outputFailed) {
-            return kUsageOrOutputError;
+        if (m_failed) {
+            return kUsageOrSystemError;
         }
         if (m_terminationRequested) {
             return kBracketFailed;
@@ -113,20 +148,19 @@ public:
 
 private:
     bool Deliver(const RunResult& run) {
-        if (std::fwrite(run.out.data(), 1, run.out.size(), stdout) != run.out.size() ||
-            std::fflush(stdout) != 0) {
-            std::fputs("normq-cli: cannot write the results\n", stderr);
-            m_outputFailed = true;
+        if (!WriteOut(run.out)) {
+            std::fprintf(stderr, "normq-cli: cannot write the results: %s\n", std::strerror(errno));
+            m_failed = true;
         }
         std::fputs(run.messages.c_str(), stderr);
         m_anyRefused = m_anyRefused || run.anyRefused;
         m_terminationRequested = m_terminationRequested || run.terminationRequested;
-        return !m_terminationRequested && !m_outputFailed;
+        return !m_terminationRequested && !m_failed;
     }
 
     bool m_anyRefused = false;
     bool m_terminationRequested = false;
-    bool m_outputFailed = false;
+    bool m_failed = false;  // a read or write failed
 };
 
 // One line of standard input as a text: without its newline and a carriage return before it.
@@ -144,10 +178,15 @@ void RunStandardInput(Session& session) {
     std::vector<std::string_view> texts;
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
+        if (n < 0) {
+            if (errno == EINTR ||
+                ((errno == EAGAIN || errno == EWOULDBLOCK) && Await(STDIN_FILENO, POLLIN))) {
+                continue;
+            }
+            session.ReadFailed(errno);  // the line being read is left unanswered
+            return;
         }
-        if (n <= 0) {
+        if (n == 0) {
             break;
         }
         pending.append(buffer.data(), static_cast<std::size_t>(n));
@@ -173,9 +212,7 @@ bool IsOption(std::string_view argument) {
             (argument[2] >= 'A' && argument[2] <= 'Z'));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     std::vector<std::string_view> texts;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -187,7 +224,7 @@ int main(int argc, char** argv) {
             return kAllAccepted;
         } else if (!optionsEnded && IsOption(argument)) {
             std::fprintf(stderr, "normq-cli: unknown option %s (try --help)\n", argv[i]);
-            return kUsageOrOutputError;
+            return kUsageOrSystemError;
         } else {
             texts.push_back(argument);
         }
@@ -204,4 +241,17 @@ int main(int argc, char** argv) {
         RunStandardInput(session);
     }
     return session.Status();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = RunProgram(argc, argv);
+    // Text written through stdio (the help) is only written once flushed; the session's lines
+    // went out directly and reported their own failure.
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status != kUsageOrSystemError) {
+        std::fprintf(stderr, "normq-cli: cannot write the results: %s\n", std::strerror(errno));
+        status = kUsageOrSystemError;
+    }
+    return status;
 }

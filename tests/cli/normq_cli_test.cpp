@@ -1,7 +1,12 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
-// status; the decimal separator from the locale variables in their order of precedence.
+// status; the decimal separator from the locale variables in their order of precedence. And as a
+// hostile parent runs it: input that fails or does not block, output that cannot be written.
+// Expected answers: tests/cli/make_cli_answers.py (mpmath).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -82,6 +87,75 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     run = RunCli({"-0.3", "--", "--help"}, "");
     EXPECT_EQ(run.out, kRefused + kRefused);
     EXPECT_EQ(run.status, 1);
+}
+
+// Waits until the child has read all that was written to `fd`, so that what is written next
+// arrives in a read of its own.
+void AwaitDrained(int fd) {
+    int unread = 0;
+    // A guard against a hang, not a measure of time.
+    for (int waited = 0; ioctl(fd, FIONREAD, &unread) == 0 && unread > 0 && waited < 30000;
+         ++waited) {
+        usleep(1000);
+    }
+}
+
+// Run in the child: `path` opened with `flags` in place of standard stream `fd`.
+void Redirect(int fd, const char* path, int flags) {
+    const int opened = open(path, flags);
+    dup2(opened, fd);
+    close(opened);
+}
+
+TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
+    CliRun run = RunCli({}, "", {}, [] { Redirect(STDIN_FILENO, ".", O_RDONLY); });
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("cannot read standard input: Is a directory"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, 2);
+
+    // Closing a socket with data it never read resets the connection: after the data sent, the
+    // child's next read fails.
+    int sockets[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+    ASSERT_TRUE(WriteAll(sockets[0], "x"));
+    const Child child = StartCli({}, {}, [&] { dup2(sockets[0], STDIN_FILENO); });
+    close(sockets[0]);
+    run = Finish(child, [&](int) {
+        WriteAll(sockets[1], "0.975\n0.9");
+        close(sockets[1]);
+    });
+    EXPECT_EQ(run.out, "1.95996398\n");
+    EXPECT_NE(run.err.find("cannot read standard input: Connection reset by peer"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(NormqCli, NonBlockingInputIsWaitedFor) {
+    const Child child = StartCli(
+        {}, {}, [] { fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK); });
+    const CliRun run = Finish(child, [](int fd) {
+        WriteAll(fd, "0.975\n0.9");
+        AwaitDrained(fd);
+        // Time for the child's next read to find nothing; the answers do not depend on it.
+        usleep(100000);
+        WriteAll(fd, "5\n0.5\n");
+    });
+    EXPECT_EQ(run.out, "1.95996398\n1.64485363\n0\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(NormqCli, OutputThatCannotBeWrittenGivesStatusTwo) {
+    const std::pair<std::vector<std::string>, std::string> kRuns[] = {
+        {{"--help"}, ""}, {{"0.5"}, ""}, {{}, "0.5\n"}};
+    for (const auto& [arguments, input] : kRuns) {
+        SCOPED_TRACE(arguments.empty() ? "standard input" : arguments.front());
+        const CliRun run =
+            RunCli(arguments, input, {}, [] { Redirect(STDOUT_FILENO, "/dev/full", O_WRONLY); });
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        EXPECT_EQ(run.status, 2);
+    }
 }
 
 struct LocaleCase {
