@@ -6,11 +6,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,6 +30,9 @@ constexpr int kBracketFailed = 3;
 
 // Below this many lines a second thread costs more than it saves.
 constexpr std::size_t kLinesWorthSharing = 256;
+// The answers of a batch are held until it is written; a megabyte of empty lines is a million
+// texts, so the batch, not the chunk, bounds that memory (about 2.5 MB of refusals).
+constexpr std::size_t kBatchLines = 1 << 16;
 constexpr std::size_t kReadSize = 1 << 20;
 
 constexpr char kHelp[] =
@@ -48,11 +54,13 @@ constexpr char kHelp[] =
     "Exit status:\n"
     "  0  every text was accepted\n"
     "  1  at least one text was refused\n"
-    "  2  usage error (an unknown option), standard input could not be read, or the output\n"
-    "     could not be written; the lines written until then stand, and a line not read to its\n"
-    "     end is not answered\n"
+    "  2  usage error (an unknown option), standard input could not be read, the output could\n"
+    "     not be written, or memory ran out; the lines written until then stand, and a line\n"
+    "     not read to its end is not answered\n"
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
     "     program ended after that text\n";
+
+void ReportOutOfMemory() { std::fputs("normq-cli: out of memory\n", stderr); }
 
 // Waits until `fd` is ready for `events`: a parent may hand over a non-blocking descriptor.
 bool Await(int fd, short events) {
@@ -80,13 +88,15 @@ bool WriteOut(std::string_view bytes) {
 }
 
 // What one thread made of a run of texts: their lines in order, and whether the solver asked
-// the program to end (after the text that asked, nothing more of the run was done).
+// the program to end (after the text that asked, nothing more of the run was done) or memory ran
+// out (`out` then holds the lines finished before).
 // Aligned to a cache line of its own: the two threads' results sit side by side.
 struct alignas(64) RunResult {
     std::string out;
     std::string messages;
     bool anyRefused = false;
     bool terminationRequested = false;
+    bool outOfMemory = false;
 };
 
 // The hooks are plain functions; each thread points them at the run it is working on.
@@ -99,36 +109,44 @@ void CollectMessage(std::string_view text) {
 
 void CollectTerminationRequest() { t_run->terminationRequested = true; }
 
-void RunTexts(const std::vector<std::string_view>& texts, std::size_t begin, std::size_t end,
-              RunResult& run) {
+// Answers texts 0 to count - 1, `calculate(i)` giving text i's outcome, into `run`. Nothing may
+// escape a thread's function, so a failed allocation ends the run instead.
+template <typename Calculate>
+void Answer(std::size_t count, const Calculate& calculate, RunResult& run) noexcept {
     t_run = &run;
-    bool anyRefused = false;
-    for (std::size_t i = begin; i < end && !run.terminationRequested; ++i) {
-        const normq::CalcOutcome outcome = normq::Calculate(texts[i], normq::DecimalSeparator());
-        run.out.append(outcome.accepted ? std::string_view(outcome.value)
-                                        : std::string_view(normq::kInvalidInputMessage));
-        run.out.push_back('\n');
-        anyRefused = anyRefused || !outcome.accepted;
+    std::size_t finished = 0;  // the length of run.out that holds whole lines
+    try {
+        for (std::size_t i = 0; i < count && !run.terminationRequested; ++i) {
+            const normq::CalcOutcome outcome = calculate(i);
+            run.out.append(outcome.accepted ? std::string_view(outcome.value)
+                                            : std::string_view(normq::kInvalidInputMessage));
+            run.out.push_back('\n');
+            finished = run.out.size();
+            run.anyRefused = run.anyRefused || !outcome.accepted;
+        }
+    } catch (const std::bad_alloc&) {
+        run.out.resize(finished);  // shrinking allocates nothing
+        run.outOfMemory = true;
     }
-    run.anyRefused = anyRefused;
     t_run = nullptr;
+}
+
+void RunTexts(const std::string_view* texts, std::size_t count, RunResult& run) noexcept {
+    Answer(
+        count, [&](std::size_t i) { return normq::Calculate(texts[i], normq::DecimalSeparator()); },
+        run);
 }
 
 class Session {
 public:
-    // Runs the texts, writes their lines; false once the program must end.
+    // Answers the texts and writes their lines in order; false once the program must end.
     bool Run(const std::vector<std::string_view>& texts) {
-        RunResult first;
-        RunResult second;
-        if (texts.size() < kLinesWorthSharing) {
-            RunTexts(texts, 0, texts.size(), first);
-        } else {
-            const std::size_t middle = texts.size() / 2;
-            std::thread helper(RunTexts, std::cref(texts), 0, middle, std::ref(first));
-            RunTexts(texts, middle, texts.size(), second);
-            helper.join();
+        for (std::size_t begin = 0; begin < texts.size(); begin += kBatchLines) {
+            if (!RunBatch(texts.data() + begin, std::min(kBatchLines, texts.size() - begin))) {
+                return false;
+            }
         }
-        return Deliver(first) && Deliver(second);
+        return true;
     }
 
     void ReadFailed(int error) {
@@ -147,12 +165,40 @@ public:
     }
 
 private:
+    bool RunBatch(const std::string_view* texts, std::size_t count) {
+        RunResult first;
+        RunResult second;
+        if (count < kLinesWorthSharing) {
+            RunTexts(texts, count, first);
+        } else {
+            const std::size_t middle = count / 2;
+            std::thread helper;
+            try {
+                helper = std::thread(RunTexts, texts, middle, std::ref(first));
+            } catch (const std::system_error&) {  // a process or memory limit: no second thread
+            } catch (const std::bad_alloc&) {
+            }
+            if (!helper.joinable()) {
+                RunTexts(texts, middle, first);
+            }
+            RunTexts(texts + middle, count - middle, second);
+            if (helper.joinable()) {
+                helper.join();
+            }
+        }
+        return Deliver(first) && Deliver(second);
+    }
+
     bool Deliver(const RunResult& run) {
         if (!WriteOut(run.out)) {
             std::fprintf(stderr, "normq-cli: cannot write the results: %s\n", std::strerror(errno));
             m_failed = true;
         }
         std::fputs(run.messages.c_str(), stderr);
+        if (run.outOfMemory && !m_failed) {
+            ReportOutOfMemory();
+            m_failed = true;
+        }
         m_anyRefused = m_anyRefused || run.anyRefused;
         m_terminationRequested = m_terminationRequested || run.terminationRequested;
         return !m_terminationRequested && !m_failed;
@@ -160,7 +206,7 @@ private:
 
     bool m_anyRefused = false;
     bool m_terminationRequested = false;
-    bool m_failed = false;  // a read or write failed
+    bool m_failed = false;  // a read, write or allocation failed
 };
 
 // One line of standard input as a text: without its newline and a carriage return before it.
@@ -195,6 +241,12 @@ void RunStandardInput(Session& session) {
         for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos;
              start = newline + 1) {
             texts.push_back(LineText(std::string_view(pending).substr(start, newline - start)));
+            if (texts.size() == kBatchLines) {
+                if (!session.Run(texts)) {
+                    return;
+                }
+                texts.clear();
+            }
         }
         if (!session.Run(texts)) {
             return;
@@ -246,7 +298,12 @@ int RunProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = RunProgram(argc, argv);
+    int status = kUsageOrSystemError;
+    try {
+        status = RunProgram(argc, argv);
+    } catch (const std::bad_alloc&) {  // every line finished before was written at once
+        ReportOutOfMemory();
+    }
     // Text written through stdio (the help) is only written once flushed; the session's lines
     // went out directly and reported their own failure.
     if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status != kUsageOrSystemError) {

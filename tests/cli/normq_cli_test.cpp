@@ -1,14 +1,19 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
 // status; the decimal separator from the locale variables in their order of precedence. And as a
-// hostile parent runs it: input that fails or does not block, output that cannot be written.
+// hostile parent runs it: input that fails or does not block, output that cannot be written, no
+// second thread, memory that runs out.
 // Expected answers: tests/cli/make_cli_answers.py (mpmath).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +161,85 @@ TEST(NormqCli, OutputThatCannotBeWrittenGivesStatusTwo) {
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
         EXPECT_EQ(run.status, 2);
     }
+}
+
+// Thread stacks are as large as the stack limit: above the address-space limit, no second
+// thread can be started, whoever runs the test (a limit on processes does not bind root).
+constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
+constexpr rlim_t kThreadStack = rlim_t{512} << 20;
+
+void LeaveNoRoomForAThread() {
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    stack.rlim_cur = kThreadStack;
+    setrlimit(RLIMIT_STACK, &stack);
+    rlimit space{};
+    getrlimit(RLIMIT_AS, &space);
+    space.rlim_cur = kAddressSpace;
+    setrlimit(RLIMIT_AS, &space);
+}
+
+TEST(NormqCli, WithoutASecondThreadTheAnswersAreTheSame) {
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < kThreadStack) {
+        GTEST_SKIP() << "the hard stack limit leaves no way to make thread stacks too large";
+    }
+    // Enough texts in one read, or as arguments, to be shared between two threads.
+    std::vector<std::string> texts;
+    std::string lines;
+    for (int i = 1; i <= 300; ++i) {
+        texts.push_back("0." + std::to_string(1000 + i).substr(1));
+        lines += texts.back() + "\n";
+    }
+    for (const bool asArguments : {false, true}) {
+        SCOPED_TRACE(asArguments ? "arguments" : "standard input");
+        const std::vector<std::string> arguments = asArguments ? texts : std::vector<std::string>{};
+        const std::string input = asArguments ? "" : lines;
+        const CliRun shared = RunCli(arguments, input);
+        const CliRun alone = RunCli(arguments, input, {}, LeaveNoRoomForAThread);
+        EXPECT_EQ(std::count(shared.out.begin(), shared.out.end(), '\n'), 300);
+        EXPECT_EQ(shared.status, 0);
+        EXPECT_EQ(alone.out, shared.out);
+        EXPECT_EQ(alone.status, 0) << alone.err;
+    }
+}
+
+long VmSizeKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key && key != "VmSize:") {
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    status >> value;
+    return value;
+}
+
+TEST(NormqCli, MemoryRunningOutKeepsTheLinesAlreadyWritten) {
+    const Child child = StartCli({});
+    Send(child, "0.5\n");
+    ASSERT_EQ(ReadLine(child), "0\n");
+    // From here on the child can map nothing more; a megabyte of empty lines in one read is a
+    // batch whose texts and answers need more than it holds.
+    rlimit space{};
+    ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, nullptr, &space), 0);
+    space.rlim_cur = static_cast<rlim_t>(VmSizeKiB(child.pid)) << 10;
+    ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, &space, nullptr), 0);
+    fcntl(child.in, F_SETPIPE_SZ, 1 << 20);
+    const CliRun run = Finish(child, [](int fd) {
+        const std::string lines(1 << 20, '\n');
+        for (int i = 0; i < 8 && WriteAll(fd, lines); ++i) {
+        }
+    });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    // Whatever else was written is whole answers.
+    std::string whole;
+    while (whole.size() < run.out.size()) {
+        whole += kRefused;
+    }
+    EXPECT_EQ(run.out, whole);
 }
 
 struct LocaleCase {
