@@ -1,8 +1,10 @@
 // normq-cli: the calculate command for each typed text from the arguments or standard input.
 //
-// Standard input is read in chunks of whatever has arrived; a large chunk's lines are shared
-// between two threads and their lines written back in input order, so a file of a million texts
-// keeps both cores busy while a person typing at a terminal still gets each answer at once.
+// Standard input is read in chunks of whatever has arrived. The lines that a chunk holds whole are
+// shared between two threads and their lines written back in input order, so a file of a million
+// texts keeps both cores busy while a person typing at a terminal still gets each answer at once.
+// A line cut by the end of a chunk is fed to the conversion piece by piece, so that no line is
+// ever held whole: memory stays within a fixed budget however long a line is.
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,6 +22,7 @@
 
 #include "platform/application_hooks.h"
 #include "platform/decimal_separator.h"
+#include "platform/text_to_extended.h"
 #include "ui/calc_command.h"
 
 namespace {
@@ -45,6 +49,7 @@ constexpr char kHelp[] =
     "after \"z = \", or the message \"設定された値が不適切です\" when the text is not a number\n"
     "strictly between 0 and 1. A line's trailing carriage return is removed. The decimal\n"
     "separator is the locale's (LC_ALL, then LC_NUMERIC, then LANG).\n"
+    "A line of any length is read in fixed memory and answered as soon as it has been read.\n"
     "When the reader of the output goes away, the program ends by SIGPIPE, as filters do.\n"
     "\n"
     "Options:\n"
@@ -149,6 +154,15 @@ public:
         return true;
     }
 
+    // The same for one text that was fed to `scanned`.
+    bool Run(const normq::DecimalScanner& scanned) {
+        RunResult run;
+        Answer(
+            1, [&](std::size_t) { return normq::Calculate(scanned, normq::DecimalSeparator()); },
+            run);
+        return Deliver(run);
+    }
+
     void ReadFailed(int error) {
         std::fprintf(stderr, "normq-cli: cannot read standard input: %s\n", std::strerror(error));
         m_failed = true;
@@ -217,11 +231,49 @@ std::string_view LineText(std::string_view line) {
     return line;
 }
 
+// A line that is still arriving, fed to the conversion a piece at a time. A carriage return that
+// ends a piece is held back until the next byte shows whether it ends the line, as LineText
+// removes it.
+class OpenLine {
+public:
+    bool IsOpen() const { return m_scanner.has_value(); }
+
+    void Feed(std::string_view piece) {
+        if (!m_scanner) {
+            m_scanner.emplace(normq::DecimalSeparator());
+        }
+        if (piece.empty()) {
+            return;
+        }
+        if (m_carriageReturnHeld) {
+            m_scanner->Feed("\r");
+        }
+        m_carriageReturnHeld = piece.back() == '\r';
+        if (m_carriageReturnHeld) {
+            piece.remove_suffix(1);
+        }
+        m_scanner->Feed(piece);
+    }
+
+    // The line's text once it has ended, by a newline or by the end of input: a carriage return
+    // still held back is not part of it.
+    const normq::DecimalScanner& Text() const { return *m_scanner; }
+
+    void Close() {
+        m_scanner.reset();
+        m_carriageReturnHeld = false;
+    }
+
+private:
+    std::optional<normq::DecimalScanner> m_scanner;
+    bool m_carriageReturnHeld = false;
+};
+
 // Runs each line of standard input as it arrives: whatever one read returns is run at once.
 void RunStandardInput(Session& session) {
-    std::string pending;
     std::vector<char> buffer(kReadSize);
     std::vector<std::string_view> texts;
+    OpenLine open;
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
         if (n < 0) {
@@ -235,12 +287,25 @@ void RunStandardInput(Session& session) {
         if (n == 0) {
             break;
         }
-        pending.append(buffer.data(), static_cast<std::size_t>(n));
-        texts.clear();
+        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
         std::size_t start = 0;
-        for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos;
+        if (open.IsOpen()) {
+            const std::size_t newline = chunk.find('\n');
+            if (newline == std::string_view::npos) {
+                open.Feed(chunk);
+                continue;
+            }
+            open.Feed(chunk.substr(0, newline));
+            if (!session.Run(open.Text())) {
+                return;
+            }
+            open.Close();
+            start = newline + 1;
+        }
+        texts.clear();
+        for (std::size_t newline; (newline = chunk.find('\n', start)) != std::string_view::npos;
              start = newline + 1) {
-            texts.push_back(LineText(std::string_view(pending).substr(start, newline - start)));
+            texts.push_back(LineText(chunk.substr(start, newline - start)));
             if (texts.size() == kBatchLines) {
                 if (!session.Run(texts)) {
                     return;
@@ -251,10 +316,12 @@ void RunStandardInput(Session& session) {
         if (!session.Run(texts)) {
             return;
         }
-        pending.erase(0, start);
+        if (start < chunk.size()) {
+            open.Feed(chunk.substr(start));
+        }
     }
-    if (!pending.empty()) {  // a last line without a newline
-        session.Run({LineText(pending)});
+    if (open.IsOpen()) {  // a last line without a newline
+        session.Run(open.Text());
     }
 }
 

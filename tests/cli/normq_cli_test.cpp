@@ -1,7 +1,7 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
 // status; the decimal separator from the locale variables in their order of precedence. And as a
-// hostile parent runs it: input that fails or does not block, output that cannot be written, no
-// second thread, memory that runs out.
+// hostile parent runs it: lines cut between reads, input that fails or does not block, output
+// that cannot be written, no second thread, memory that runs out.
 // Expected answers: tests/cli/make_cli_answers.py (mpmath).
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -111,6 +111,47 @@ void Redirect(int fd, const char* path, int flags) {
     dup2(opened, fd);
     close(opened);
 }
+
+struct PiecesCase {
+    const char* name;
+    std::vector<std::string> pieces;  // each arrives in a read of its own
+    std::string expected;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
+
+class NormqCliPieces : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(NormqCliPieces, ALineCutBetweenReadsGetsTheAnswerOfTheWholeLine) {
+    const CliRun run = Finish(StartCli({}), [](int fd) {
+        for (const std::string& piece : GetParam().pieces) {
+            WriteAll(fd, piece);
+            AwaitDrained(fd);
+        }
+    });
+    const std::string& expected = GetParam().expected;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.status, expected.find(kRefused) == std::string::npos ? 0 : 1);
+}
+
+// A carriage return is removed only where a newline or the end of input follows it, whichever
+// read brings that.
+const PiecesCase kPiecesCases[] = {
+    {"among_digits", {"0.9", "75\n"}, "1.95996398\n"},
+    {"at_the_separator", {"0", ".975\n"}, "1.95996398\n"},
+    {"before_the_newline", {"0.975", "\n"}, "1.95996398\n"},
+    {"over_many_reads", {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
+    {"between_whole_lines", {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
+    {"carriage_return_then_newline", {"0.975\r", "\n"}, "1.95996398\n"},
+    {"carriage_return_alone", {"0.975", "\r", "\n"}, "1.95996398\n"},
+    {"carriage_return_inside", {"0.9\r", "75\n"}, kRefused},
+    {"two_carriage_returns", {"0.975\r", "\r\n"}, kRefused},
+    {"carriage_return_at_end_of_input", {"0.", "5\r"}, "0\n"},
+    {"lone_carriage_return_at_end", {"0.5\n", "\r"}, "0\n" + kRefused},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cut, NormqCliPieces, ::testing::ValuesIn(kPiecesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
     CliRun run = RunCli({}, "", {}, [] { Redirect(STDIN_FILENO, ".", O_RDONLY); });
