@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# make bench: the quantile and the command, the command-line program over a million texts, and
-# the window's start-up against a bare Qt window.
+# make bench: the quantile and the command, the command-line program over a million texts and on
+# one long line, and the window's start-up against a bare Qt window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -17,6 +17,9 @@ start=$(date +%s.%N)
 "$BUILD_DIR/bin/normq-cli" < "$texts" > /dev/null || [ $? -eq 1 ]  # 1: some texts refused
 end=$(date +%s.%N)
 python3 -c "s = $end - $start; print(f'{$TEXTS} lines in {s:.2f} s: {$TEXTS / s:,.0f} lines/s')"
+
+echo "== normq-cli on one 200 MB line"
+python3 bench/long_line.py "$BUILD_DIR/bin/normq-cli"
 
 echo "== window start-up"
 python3 bench/window_startup.py "$BUILD_DIR/bin/normq" "$BUILD_DIR/bin/bare_window" "$RUNS"

@@ -1,6 +1,8 @@
 // The calculate command: conversion and range check in one protected block, then the solve.
 #include "command/calc_command.h"
 
+#include <new>
+
 #include "numeric/normal_quantile.h"
 #include "platform/exceptions.h"
 #include "platform/general_format.h"
@@ -17,7 +19,9 @@ CalcOutcome Run(Read read, std::string_view separator) {
         if (!p.inUnitInterval || p.tail == 0) {
             throw Exception("p out of range");
         }
-    } catch (...) {  // every failure of the block, whatever its kind, ends in the one message
+    } catch (const std::bad_alloc&) {
+        throw;       // no fault of the text: refusing it would report a valid number as invalid
+    } catch (...) {  // every other failure of the block ends in the one message
         return {};
     }
     const Extended z = NormalQuantile(SplitProbability{p.tail, p.offset, p.aboveHalf});

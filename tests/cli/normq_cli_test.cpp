@@ -1,90 +1,45 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
-// status; the decimal separator from the locale variables in their order of precedence.
+// status; the decimal separator from the locale variables in their order of precedence. And as a
+// hostile parent runs it: lines cut between reads, input that fails or does not block, output
+// that cannot be written, no second thread, memory that runs out.
+// Expected answers: tests/cli/make_cli_answers.py (mpmath).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/cli/cli_process.h"
+
+namespace normq::test {
 namespace {
 
-struct CliRun {
-    std::string out;
-    int status = -1;
-};
-
-struct Child {
-    pid_t pid = -1;
-    int in = -1;   // the child's standard input
-    int out = -1;  // the child's standard output
-};
-
-// Starts normq-cli with `arguments` and exactly `environment`, its standard streams piped.
-Child StartCli(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment) {
-    int toChild[2];
-    int fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], STDIN_FILENO);
-        dup2(fromChild[1], STDOUT_FILENO);
-        close(toChild[1]);
-        close(fromChild[0]);
-        std::vector<char*> argv{const_cast<char*>(NORMQ_CLI_PATH)};
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        envp.reserve(environment.size() + 1);
-        for (const std::string& e : environment) {
-            envp.push_back(const_cast<char*>(e.c_str()));
-        }
-        envp.push_back(nullptr);
-        execve(NORMQ_CLI_PATH, argv.data(), envp.data());
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    return {pid, toChild[1], fromChild[0]};
-}
-
 void Send(const Child& child, const std::string& input) {
-    if (write(child.in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    if (!WriteAll(child.in, input)) {
         ADD_FAILURE() << "short write";
     }
 }
 
-int Wait(const Child& child) {
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs normq-cli with `arguments`, `input` on standard input and exactly `environment`.
-CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<std::string>& environment = {}) {
-    const Child child = StartCli(arguments, environment);
-    // Inputs here are small enough for the pipe buffer, so writing before reading cannot block.
-    Send(child, input);
-    close(child.in);
-    CliRun run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(child.out, buffer, sizeof buffer)) > 0) {
-        run.out.append(buffer, static_cast<std::size_t>(n));
+// The next line of the child's output, as soon as it is written.
+std::string ReadLine(const Child& child) {
+    std::string line;
+    char c;
+    // A guard against a hang, not a measure of time.
+    pollfd ready{child.out, POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) == 1 &&
+           read(child.out, &c, 1) == 1) {
+        line.push_back(c);
     }
-    close(child.out);
-    run.status = Wait(child);
-    return run;
+    return line;
 }
 
 const std::string kRefused = "設定された値が不適切です\n";
@@ -112,22 +67,15 @@ TEST(NormqCli, StandardInputGivesOneTextPerLine) {
 
 TEST(NormqCli, AnswersEachLineWhileInputIsStillOpen) {
     // As at a terminal: each answer must come before the next line is typed.
-    const Child child = StartCli({}, {});
+    const Child child = StartCli({});
     for (const auto& [typed, answer] :
          {std::pair{"0.975\n", "1.95996398\n"}, {"x\n", "設定された値が不適切です\n"}}) {
         Send(child, typed);
-        std::string line;
-        char c;
-        // A guard against a hang, not a measure of time.
-        pollfd ready{child.out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) == 1 &&
-               read(child.out, &c, 1) == 1) {
-            line.push_back(c);
-        }
-        EXPECT_EQ(line, answer);
+        EXPECT_EQ(ReadLine(child), answer);
     }
     close(child.in);
     close(child.out);
+    close(child.err);
     EXPECT_EQ(Wait(child), 1);
 }
 
@@ -144,6 +92,195 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     run = RunCli({"-0.3", "--", "--help"}, "");
     EXPECT_EQ(run.out, kRefused + kRefused);
     EXPECT_EQ(run.status, 1);
+}
+
+// Waits until the child has read all that was written to `fd`, so that what is written next
+// arrives in a read of its own.
+void AwaitDrained(int fd) {
+    int unread = 0;
+    // A guard against a hang, not a measure of time.
+    for (int waited = 0; ioctl(fd, FIONREAD, &unread) == 0 && unread > 0 && waited < 30000;
+         ++waited) {
+        usleep(1000);
+    }
+}
+
+// Run in the child: `path` opened with `flags` in place of standard stream `fd`.
+void Redirect(int fd, const char* path, int flags) {
+    const int opened = open(path, flags);
+    dup2(opened, fd);
+    close(opened);
+}
+
+struct PiecesCase {
+    const char* name;
+    std::vector<std::string> pieces;  // each arrives in a read of its own
+    std::string expected;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
+
+class NormqCliPieces : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(NormqCliPieces, ALineCutBetweenReadsGetsTheAnswerOfTheWholeLine) {
+    const CliRun run = Finish(StartCli({}), [](int fd) {
+        for (const std::string& piece : GetParam().pieces) {
+            WriteAll(fd, piece);
+            AwaitDrained(fd);
+        }
+    });
+    const std::string& expected = GetParam().expected;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.status, expected.find(kRefused) == std::string::npos ? 0 : 1);
+}
+
+// A carriage return is removed only where a newline or the end of input follows it, whichever
+// read brings that.
+const PiecesCase kPiecesCases[] = {
+    {"among_digits", {"0.9", "75\n"}, "1.95996398\n"},
+    {"at_the_separator", {"0", ".975\n"}, "1.95996398\n"},
+    {"before_the_newline", {"0.975", "\n"}, "1.95996398\n"},
+    {"over_many_reads", {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
+    {"between_whole_lines", {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
+    {"carriage_return_then_newline", {"0.975\r", "\n"}, "1.95996398\n"},
+    {"carriage_return_alone", {"0.975", "\r", "\n"}, "1.95996398\n"},
+    {"carriage_return_inside", {"0.9\r", "75\n"}, kRefused},
+    {"two_carriage_returns", {"0.975\r", "\r\n"}, kRefused},
+    {"carriage_return_at_end_of_input", {"0.", "5\r"}, "0\n"},
+    {"lone_carriage_return_at_end", {"0.5\n", "\r"}, "0\n" + kRefused},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cut, NormqCliPieces, ::testing::ValuesIn(kPiecesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
+    CliRun run = RunCli({}, "", {}, [] { Redirect(STDIN_FILENO, ".", O_RDONLY); });
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("cannot read standard input: Is a directory"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, 2);
+
+    // Closing a socket with data it never read resets the connection: after the data sent, the
+    // child's next read fails.
+    int sockets[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+    ASSERT_TRUE(WriteAll(sockets[0], "x"));
+    const Child child = StartCli({}, {}, [&] { dup2(sockets[0], STDIN_FILENO); });
+    close(sockets[0]);
+    run = Finish(child, [&](int) {
+        WriteAll(sockets[1], "0.975\n0.9");
+        close(sockets[1]);
+    });
+    EXPECT_EQ(run.out, "1.95996398\n");
+    EXPECT_NE(run.err.find("cannot read standard input: Connection reset by peer"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(NormqCli, NonBlockingInputIsWaitedFor) {
+    const Child child = StartCli(
+        {}, {}, [] { fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK); });
+    const CliRun run = Finish(child, [](int fd) {
+        WriteAll(fd, "0.975\n0.9");
+        AwaitDrained(fd);
+        // Time for the child's next read to find nothing; the answers do not depend on it.
+        usleep(100000);
+        WriteAll(fd, "5\n0.5\n");
+    });
+    EXPECT_EQ(run.out, "1.95996398\n1.64485363\n0\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(NormqCli, OutputThatCannotBeWrittenGivesStatusTwo) {
+    const std::pair<std::vector<std::string>, std::string> kRuns[] = {
+        {{"--help"}, ""}, {{"0.5"}, ""}, {{}, "0.5\n"}};
+    for (const auto& [arguments, input] : kRuns) {
+        SCOPED_TRACE(arguments.empty() ? "standard input" : arguments.front());
+        const CliRun run =
+            RunCli(arguments, input, {}, [] { Redirect(STDOUT_FILENO, "/dev/full", O_WRONLY); });
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
+// Thread stacks are as large as the stack limit: above the address-space limit, no second
+// thread can be started, whoever runs the test (a limit on processes does not bind root).
+constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
+constexpr rlim_t kThreadStack = rlim_t{512} << 20;
+
+void LeaveNoRoomForAThread() {
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    stack.rlim_cur = kThreadStack;
+    setrlimit(RLIMIT_STACK, &stack);
+    rlimit space{};
+    getrlimit(RLIMIT_AS, &space);
+    space.rlim_cur = kAddressSpace;
+    setrlimit(RLIMIT_AS, &space);
+}
+
+TEST(NormqCli, WithoutASecondThreadTheAnswersAreTheSame) {
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < kThreadStack) {
+        GTEST_SKIP() << "the hard stack limit leaves no way to make thread stacks too large";
+    }
+    // Enough texts in one read, or as arguments, to be shared between two threads.
+    std::vector<std::string> texts;
+    std::string lines;
+    for (int i = 1; i <= 300; ++i) {
+        texts.push_back("0." + std::to_string(1000 + i).substr(1));
+        lines += texts.back() + "\n";
+    }
+    for (const bool asArguments : {false, true}) {
+        SCOPED_TRACE(asArguments ? "arguments" : "standard input");
+        const std::vector<std::string> arguments = asArguments ? texts : std::vector<std::string>{};
+        const std::string input = asArguments ? "" : lines;
+        const CliRun shared = RunCli(arguments, input);
+        const CliRun alone = RunCli(arguments, input, {}, LeaveNoRoomForAThread);
+        EXPECT_EQ(std::count(shared.out.begin(), shared.out.end(), '\n'), 300);
+        EXPECT_EQ(shared.status, 0);
+        EXPECT_EQ(alone.out, shared.out);
+        EXPECT_EQ(alone.status, 0) << alone.err;
+    }
+}
+
+long VmSizeKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key && key != "VmSize:") {
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    status >> value;
+    return value;
+}
+
+TEST(NormqCli, MemoryRunningOutKeepsTheLinesAlreadyWritten) {
+    const Child child = StartCli({});
+    Send(child, "0.5\n");
+    ASSERT_EQ(ReadLine(child), "0\n");
+    // From here on the child can map nothing more; a megabyte of empty lines in one read is a
+    // batch whose texts and answers need more than it holds.
+    rlimit space{};
+    ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, nullptr, &space), 0);
+    space.rlim_cur = static_cast<rlim_t>(VmSizeKiB(child.pid)) << 10;
+    ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, &space, nullptr), 0);
+    fcntl(child.in, F_SETPIPE_SZ, 1 << 20);
+    const CliRun run = Finish(child, [](int fd) {
+        const std::string lines(1 << 20, '\n');
+        for (int i = 0; i < 8 && WriteAll(fd, lines); ++i) {
+        }
+    });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    // Whatever else was written is whole answers.
+    std::string whole;
+    while (whole.size() < run.out.size()) {
+        whole += kRefused;
+    }
+    EXPECT_EQ(run.out, whole);
 }
 
 struct LocaleCase {
@@ -178,3 +315,4 @@ INSTANTIATE_TEST_SUITE_P(Separator, NormqCliLocale, ::testing::ValuesIn(kLocaleC
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace normq::test
