@@ -13,8 +13,9 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
+# The project's own builds treat warnings as errors; a packager running CMake directly does not.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
@@ -25,7 +26,8 @@ run: build
 
 # The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMQ_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMQ_SANITIZE=ON \
+		-DNORMQ_WERROR=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && \
 	ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
