@@ -15,6 +15,7 @@
 #include "platform/application_hooks.h"
 #include "platform/decimal_separator.h"
 #include "ui/calc_command.h"
+#include "version.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ constexpr char kHelp[] =
     "separator is the locale's (LC_ALL, then LC_NUMERIC, then LANG).\n"
     "\n"
     "Options:\n"
-    "  --help   show this text and exit\n"
-    "  --       treat every later argument as a text, even one that starts with --\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the name and version and exit\n"
+    "  --         treat every later argument as a text, even one that starts with --\n"
     "\n"
     "Exit status:\n"
     "  0  every text was accepted\n"
@@ -48,6 +50,12 @@ constexpr char kHelp[] =
     "  2  usage error (an unknown option), or the output could not be written\n"
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
     "     program ended after that text\n";
+
+constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRIGHT
+                            "\n"
+                            "License MIT: <https://opensource.org/license/mit>\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // What one thread made of a run of texts: their lines in order, and whether the solver asked
 // the program to end (after the text that asked, nothing more of the run was done).
@@ -184,6 +192,9 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (!optionsEnded && argument == "--help") {
             std::fputs(kHelp, stdout);
+            return kAllAccepted;
+        } else if (!optionsEnded && argument == "--version") {
+            std::fputs(kVersion, stdout);
             return kAllAccepted;
         } else if (!optionsEnded && IsOption(argument)) {
             std::fprintf(stderr, "normq-cli: unknown option %s (try --help)\n", argv[i]);
