@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps test run sanitize fuzz lint bench clean
+.PHONY: all build deps test run package sanitize fuzz lint bench clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: build
 
 run: build
 	$(BUILD_DIR)/bin/normq
+
+# The Debian package, $(BUILD_DIR)/normq_<version>_amd64.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan.
 sanitize: deps
