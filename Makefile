@@ -28,7 +28,8 @@ run: build
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan.
+# The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan; all but
+# the package's test, since packages are made from the release build.
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMQ_SANITIZE=ON \
 		-DNORMQ_WERROR=ON
@@ -37,7 +38,7 @@ sanitize: deps
 	ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	ctest --output-on-failure -j $(JOBS)
+	ctest --output-on-failure -j $(JOBS) --label-exclude package
 
 fuzz: deps
 	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
