@@ -6,15 +6,16 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps test run sanitize fuzz lint bench clean
+.PHONY: all build deps test run package sanitize fuzz lint bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+# The project's own builds treat warnings as errors; a packager running CMake directly does not.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The large inputs (a few gigabytes streamed through pipes, about ten seconds) run here, not
@@ -25,15 +26,21 @@ test: build
 run: build
 	$(BUILD_DIR)/bin/normq
 
-# The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan.
+# The Debian package, $(BUILD_DIR)/normq_<version>_amd64.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The whole test suite of this tree, whatever it holds, under AddressSanitizer and UBSan; all but
+# the package's test, since packages are made from the release build.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMQ_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORMQ_SANITIZE=ON \
+		-DNORMQ_WERROR=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && \
 	ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	ctest --output-on-failure -j $(JOBS)
+	ctest --output-on-failure -j $(JOBS) --label-exclude package
 
 fuzz: deps
 	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh

@@ -25,6 +25,7 @@
 #include "platform/decimal_separator.h"
 #include "platform/system_locale.h"
 #include "platform/text_to_extended.h"
+#include "version.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ constexpr char kHelp[] =
     "When the reader of the output goes away, the program ends by SIGPIPE, as filters do.\n"
     "\n"
     "Options:\n"
-    "  --help   show this text and exit\n"
-    "  --       treat every later argument as a text, even one that starts with --\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the name and version and exit\n"
+    "  --         treat every later argument as a text, even one that starts with --\n"
     "\n"
     "Exit status:\n"
     "  0  every text was accepted\n"
@@ -65,6 +67,12 @@ constexpr char kHelp[] =
     "     not read to its end is not answered\n"
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
     "     program ended after that text\n";
+
+constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRIGHT
+                            "\n"
+                            "License MIT: <https://opensource.org/license/mit>\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 void ReportOutOfMemory() { std::fputs("normq-cli: out of memory\n", stderr); }
 
@@ -340,6 +348,9 @@ int RunProgram(int argc, char** argv) {
             optionsEnded = true;
         } else if (!optionsEnded && argument == "--help") {
             std::fputs(kHelp, stdout);
+            return kAllAccepted;
+        } else if (!optionsEnded && argument == "--version") {
+            std::fputs(kVersion, stdout);
             return kAllAccepted;
         } else if (!optionsEnded && IsOption(argument)) {
             std::fprintf(stderr, "normq-cli: unknown option %s (try --help)\n", argv[i]);

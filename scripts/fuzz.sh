@@ -8,7 +8,7 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DNORMQ_BUILD_FUZZERS=ON -DNORMQ_BUILD_TESTS=OFF
+    -DNORMQ_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DNORMQ_WERROR=ON
 cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_calculate fuzz_format
 
 export ASAN_OPTIONS=abort_on_error=1:halt_on_error=1

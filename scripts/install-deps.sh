@@ -10,6 +10,10 @@ packages=(
     # the window: Japanese face, a real X server and its tools, the accessibility bus
     fonts-ipafont-gothic xvfb xdotool x11-utils imagemagick at-spi2-core python3-pyatspi
     dbus dbus-daemon dbus-x11 libqt6svg6 desktop-file-utils appstream
+    # the window under a window manager
+    openbox wmctrl
+    # the Debian package and the manual pages: dpkg-shlibdeps, apt's simulation, lintian, man
+    dpkg-dev apt lintian man-db groff-base
     # benchmarks, fuzzing and static checks
     libbenchmark-dev libboost-math-dev clang libclang-rt-dev clang-format clang-tidy cppcheck
 )

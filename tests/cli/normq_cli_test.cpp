@@ -283,6 +283,13 @@ TEST(NormqCli, MemoryRunningOutKeepsTheLinesAlreadyWritten) {
     EXPECT_EQ(run.out, whole);
 }
 
+// GNU style: the name and the project's version on the first line.
+TEST(NormqCli, VersionComesFromTheProject) {
+    const CliRun run = RunCli({"--version"}, "");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "normq-cli (normq) " NORMQ_VERSION);
+    EXPECT_EQ(run.status, 0);
+}
+
 struct LocaleCase {
     const char* name;
     std::vector<std::string> environment;

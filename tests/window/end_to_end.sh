@@ -8,51 +8,12 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-timeout_s=60  # a generous bound for each wait on a loaded 2-core machine; not a measure
-
-fail() {
-    echo "end_to_end: $*" >&2
-    exit 1
-}
-
-# Runs "$@" every 0.2 s until it succeeds or timeout_s runs out.
-wait_for() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + timeout_s))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "timed out waiting for $what"
-        sleep 0.2
-    done
-}
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 
 if [ "${1:-}" != --in-session ]; then
-    # Outer part: a private X server, then the rest inside a private D-Bus session.
     [ $# -ge 2 ] || fail "usage: end_to_end.sh NORMQ SCREENSHOT.png [SCALE]"
-    normq=$(realpath "$1")
-    screenshot=$(realpath -m "$2")
-    scale=${3:-1}
-    work=$(mktemp -d)
-    xvfb_pid=
-    cleanup() {
-        if [ -n "$xvfb_pid" ]; then
-            kill "$xvfb_pid" 2>/dev/null || true
-            wait "$xvfb_pid" 2>/dev/null || true
-        fi
-        rm -rf "$work"
-    }
-    trap cleanup EXIT
-    # -displayfd picks a free display and writes its number once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_for "Xvfb to start" grep -q '[0-9]' "$work/display"
-    display=":$(tr -dc 0-9 <"$work/display")"
-    mkdir -m 700 "$work/runtime"
-    status=0
-    env -u WAYLAND_DISPLAY DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" \
-        dbus-run-session -- bash "$0" --in-session "$normq" "$screenshot" "$scale" || status=$?
-    exit "$status"
+    rerun_in_x_session "$0" "$(realpath "$1")" "$(realpath -m "$2")" "${3:-1}"
 fi
 
 # Inner part: the program on that display, in a D-Bus session of its own.

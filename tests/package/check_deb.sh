@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack into a directory of its own and checks it as a user and a
+# packager would meet it: its files and control fields, lintian, the programs unpacked from it,
+# and apt resolving its dependencies. Nothing is installed on the machine.
+#
+# Usage: check_deb.sh BUILD_DIR VERSION
+set -euo pipefail
+
+fail() {
+    echo "check_deb: $*" >&2
+    exit 1
+}
+
+[ $# -eq 2 ] || fail "usage: check_deb.sh BUILD_DIR VERSION"
+build=$(realpath "$1")
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$work/normq_${version}_amd64.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") (cpack made: $(ls "$work"))"
+
+# Exactly these files, none left out and none of the build's own.
+expected=(
+    ./usr/bin/normq
+    ./usr/bin/normq-cli
+    ./usr/share/applications/io.github.normq.Normq.desktop
+    ./usr/share/doc/normq/changelog.gz
+    ./usr/share/doc/normq/copyright
+    ./usr/share/icons/hicolor/scalable/apps/io.github.normq.Normq.svg
+    ./usr/share/man/man1/normq-cli.1.gz
+    ./usr/share/man/man1/normq.1.gz
+    ./usr/share/metainfo/io.github.normq.Normq.metainfo.xml
+)
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+[ "$files" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
+    fail "the package holds:"$'\n'"$files"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = normq ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+depends=$(field Depends)
+for dependency in libqt6widgets6 'fonts-ipafont-gothic | fonts-vlgothic | fonts-noto-cjk'; do
+    [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+done
+
+# No error and no warning.
+report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian says:"$'\n'"$report"
+
+dpkg-deb -x "$deb" "$work/root"
+cli=$work/root/usr/bin/normq-cli
+answer=$(LC_ALL=C.UTF-8 "$cli" 0.975) || fail "the unpacked normq-cli failed"
+[ "$answer" = 1.95996398 ] || fail "the unpacked normq-cli 0.975 says '$answer'"
+[ "$("$cli" --version | head -n 1)" = "normq-cli (normq) $version" ] ||
+    fail "the unpacked normq-cli --version says '$("$cli" --version | head -n 1)'"
+
+# apt resolves the dependencies against its package lists and what is installed; without lists it
+# can only use the installed packages.
+if ! simulation=$(apt-get install --simulate "$deb" 2>&1); then
+    echo "$simulation" >&2
+    if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+        fail "apt has no package lists to resolve the dependencies from: run apt-get update"
+    fi
+    fail "apt cannot install the package"
+fi
+grep -q "^Inst normq (${version//./\\.} " <<<"$simulation" ||
+    fail "apt would not install normq $version:"$'\n'"$simulation"
+echo "normq_${version}_amd64.deb: files, fields, lintian, the unpacked normq-cli and apt all hold"
