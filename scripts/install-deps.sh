@@ -10,8 +10,9 @@ packages=(
     # the window: Japanese face, a real X server and its tools, the accessibility bus
     fonts-ipafont-gothic xvfb xdotool x11-utils imagemagick at-spi2-core python3-pyatspi
     dbus dbus-daemon dbus-x11 libqt6svg6 desktop-file-utils appstream
-    # benchmarks, fuzzing and static checks
-    libbenchmark-dev libboost-math-dev clang libclang-rt-dev clang-format clang-tidy cppcheck
+    # benchmarks, fuzzing and static checks; the fuzz reference is Boost.Math over MPFR
+    libbenchmark-dev libboost-math-dev libboost-dev libmpfr-dev libgmp-dev clang libclang-rt-dev
+    clang-format clang-tidy cppcheck
 )
 extra=("$@")
 
