@@ -45,6 +45,13 @@ Real ReadShown(std::string text, const std::string& separator) {
     return value;
 }
 
+// The general format of a value, as the reference writes it.
+std::string Shown(const Real& value, const std::string& separator) {
+    return value == 0
+               ? "0"
+               : normq::fuzz::GeneralFormatOf(normq::fuzz::RoundTo18Digits(value), 0, separator);
+}
+
 bool FarOnly() {
     static const bool farOnly = [] {
         const char* value = std::getenv("NORMQ_FUZZ_FAR_ONLY");
@@ -105,18 +112,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (reference.lowZ) {  // z below the normal range: a few subnormal steps and the 9 digits
-        Real step = 1;
-        mpfr_mul_2si(step.backend().data(), step.backend().data(),
+    if (reference.lowZ) {  // z below the normal range: what z within three subnormals shows
+        Real slack = 3;
+        mpfr_mul_2si(slack.backend().data(), slack.backend().data(),
                      normq::fuzz::kExtendedSubnormalStep, MPFR_RNDN);
-        const bool sameSign = shown == 0 || (shown > 0) == (reference.z > 0);
-        if (!sameSign || !(error <= 3 * step + abs(reference.z) / 100000000)) {
-            Fail("differs by more than three subnormal steps", typed, line, z);
+        const std::string low = Shown(reference.z - slack, separator);
+        const std::string high = Shown(reference.z + slack, separator);
+        if (!(ReadShown(low, separator) <= shown && shown <= ReadShown(high, separator))) {
+            Fail("outside what z within three subnormal steps shows", typed, line,
+                 low + " .. " + high);
         }
         return 0;
     }
     const normq::fuzz::Digits18 digits = normq::fuzz::RoundTo18Digits(reference.z);
-    const std::string expected = normq::fuzz::GeneralFormatOf(digits, 0, separator);
+    const std::string expected = Shown(reference.z, separator);
     if (outcome.value != expected) {
         // Either neighbour at a genuine tie: within the window, widened by the spread of z that
         // rounding min(p, 1 - p) or |p - 1/2| once to extended brings (wide only in subnormals).
