@@ -1,34 +1,65 @@
-// Arbitrary bytes → the calculate command: a refusal, or a well-formed z whose 9 digits agree with
-// Boost.Math's quantile of the same p within one unit in the ninth digit.
-#include <boost/math/distributions/normal.hpp>
-#include <cmath>
+// Arbitrary bytes → the calculate command: a refusal exactly where the typed decimal is not
+// strictly between 0 and 1 or its nearer end rounds to zero in extended, and otherwise a
+// well-formed z whose nine digits are those of the exact decimal's quantile
+// (fuzz/exact_quantile.h).
+//
+// NORMQ_FUZZ_FAR_ONLY=1 in the environment leaves out the texts within 1e-2 of 1 and of 1/2, where
+// a conversion that rounds p before forming 1 - p or p - 1/2 cannot be right: it checks the
+// reference itself against such a conversion.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "command/calc_command.h"
+#include "fuzz/exact_quantile.h"
 #include "fuzz/general_format_check.h"
-#include "platform/decimal_separator.h"
-#include "platform/text_to_extended.h"
 
 namespace {
 
-using normq::Extended;
-using namespace boost::math::policies;
-// Boost's reference must return a value for every p the command accepts, subnormal ones included.
-using Quiet = policy<overflow_error<ignore_error>, underflow_error<ignore_error>,
-                     denorm_error<ignore_error>, evaluation_error<ignore_error>>;
+using normq::fuzz::Real;
 
-// Below this p the command's tail is rounded to a multiple of the smallest subnormal.
-constexpr Extended kSubnormalTail = 1e-4940L;
+// The tie window: a z whose 18-digit rounding lies this many units from ...500000000 may show
+// either neighbour, since the command works in extended (a unit is 1e-18 to 1e-17 relative).
+constexpr long long kTieUnits = 3;
 
-[[noreturn]] void Fail(const char* what, std::string_view typed, const std::string& line) {
-    std::fprintf(stderr, "%s: typed '%.*s' (separator '%s'), line '%s'\n", what,
-                 static_cast<int>(typed.size()), typed.data(), normq::DecimalSeparator().c_str(),
-                 line.c_str());
+// The separator of the input being run, for the failure report.
+const char* g_separator = ".";
+
+[[noreturn]] void Fail(const char* what, std::string_view typed, const std::string& line,
+                       const std::string& expected) {
+    std::fprintf(stderr, "%s: typed '%.*s' (separator '%s'), line '%s', reference '%s'\n", what,
+                 static_cast<int>(typed.size()), typed.data(), g_separator, line.c_str(),
+                 expected.c_str());
     std::abort();
+}
+
+// A shown value, read by MPFR with its own '.' whatever the separator.
+Real ReadShown(std::string text, const std::string& separator) {
+    const std::size_t at = text.find(separator);
+    if (at != std::string::npos) {
+        text.replace(at, separator.size(), ".");
+    }
+    Real value;
+    mpfr_strtofr(value.backend().data(), text.c_str(), nullptr, 10, MPFR_RNDN);
+    return value;
+}
+
+// The general format of a value, as the reference writes it.
+std::string Shown(const Real& value, const std::string& separator) {
+    return value == 0
+               ? "0"
+               : normq::fuzz::GeneralFormatOf(normq::fuzz::RoundTo18Digits(value), 0, separator);
+}
+
+bool FarOnly() {
+    static const bool farOnly = [] {
+        const char* value = std::getenv("NORMQ_FUZZ_FAR_ONLY");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return farOnly;
 }
 
 }  // namespace
@@ -36,42 +67,76 @@ constexpr Extended kSubnormalTail = 1e-4940L;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first byte picks the separator, so that both locales' paths are searched.
     const bool comma = size > 0 && (data[0] & 1) != 0;
-    normq::SetDecimalSeparator(comma ? "," : ".");
+    g_separator = comma ? "," : ".";
+    const std::string separator = g_separator;
     const std::string_view typed(reinterpret_cast<const char*>(data), size);
 
-    const normq::CalcOutcome outcome = normq::Calculate(typed, normq::DecimalSeparator());
+    const normq::CalcOutcome outcome = normq::Calculate(typed, separator);
     const std::string line = normq::ShownText(outcome);
+    const normq::fuzz::ExactQuantile reference =
+        normq::fuzz::ComputeExactQuantile(typed, separator);
+    if (FarOnly() && reference.accepted && !reference.half &&
+        (reference.tail < Real("1e-2") || reference.offset < Real("1e-2"))) {
+        return 0;
+    }
+    if (outcome.accepted != reference.accepted) {
+        Fail(outcome.accepted ? "accepted, yet the exact value is not in (0, 1) or its nearer end "
+                                "rounds to zero"
+                              : "refused, yet the exact value is in (0, 1) and its nearer end "
+                                "does not round to zero",
+             typed, line, "");
+    }
     if (!outcome.accepted) {
         if (line != "設定された値が不適切です") {
-            Fail("refusal with the wrong message", typed, line);
+            Fail("refusal with the wrong message", typed, line, "");
         }
         return 0;
     }
     if (line != "     z = " + outcome.value) {
-        Fail("result line without its prefix", typed, line);
+        Fail("result line without its prefix", typed, line, "");
     }
-    const std::string& separator = normq::DecimalSeparator();
     if (!normq::fuzz::IsWellFormedGeneral(outcome.value, separator)) {
-        Fail("malformed value", typed, line);
+        Fail("malformed value", typed, line, "");
     }
-
-    const Extended p = normq::TextToExtended(typed, separator);
-    const Extended shown = normq::TextToExtended(outcome.value, separator);
-    const Extended reference =
-        boost::math::quantile(boost::math::normal_distribution<Extended, Quiet>(), p);
-    const Extended error = std::fabs(shown - reference);
-    if (p < kSubnormalTail) {
-        if (!(error <= 1e-4L * std::fabs(reference))) {
-            Fail("differs from Boost.Math in the subnormal tail", typed, line);
+    if (reference.half) {
+        if (outcome.value != "0") {
+            Fail("p = 1/2 without z = 0", typed, line, "0");
         }
         return 0;
     }
-    // One unit in the ninth significant digit of the reference; p = 0.5 gives exactly 0.
-    const Extended unit =
-        reference == 0 ? 0 : std::pow(10.0L, std::floor(std::log10(std::fabs(reference))) - 8);
-    if (!(error <= unit)) {
-        std::fprintf(stderr, "reference %.21Le\n", reference);
-        Fail("differs from Boost.Math in the ninth digit", typed, line);
+
+    const Real shown = ReadShown(outcome.value, separator);
+    const Real error = abs(shown - reference.z);
+    const std::string z = reference.z.str(25, std::ios_base::scientific);
+    if (reference.subnormalTail) {  // min(p, 1 - p) holds few bits: finite and within 1e-4
+        if (!(error <= abs(reference.z) / 10000)) {
+            Fail("differs by more than 1e-4 in the subnormal tail", typed, line, z);
+        }
+        return 0;
+    }
+    if (reference.lowZ) {  // z below the normal range: what z within three subnormals shows
+        Real slack = 3;
+        mpfr_mul_2si(slack.backend().data(), slack.backend().data(),
+                     normq::fuzz::kExtendedSubnormalStep, MPFR_RNDN);
+        const std::string low = Shown(reference.z - slack, separator);
+        const std::string high = Shown(reference.z + slack, separator);
+        if (!(ReadShown(low, separator) <= shown && shown <= ReadShown(high, separator))) {
+            Fail("outside what z within three subnormal steps shows", typed, line,
+                 low + " .. " + high);
+        }
+        return 0;
+    }
+    const normq::fuzz::Digits18 digits = normq::fuzz::RoundTo18Digits(reference.z);
+    const std::string expected = Shown(reference.z, separator);
+    if (outcome.value != expected) {
+        // Either neighbour at a genuine tie: within the window, widened by the spread of z that
+        // rounding min(p, 1 - p) or |p - 1/2| once to extended brings (wide only in subnormals).
+        const long long window =
+            kTieUnits + normq::fuzz::UnitsOf18thDigit(reference.inputSpread, digits);
+        if (outcome.value != normq::fuzz::GeneralFormatOf(digits, -window, separator) &&
+            outcome.value != normq::fuzz::GeneralFormatOf(digits, window, separator)) {
+            Fail("differs from the exact quantile's nine digits", typed, line, expected + " " + z);
+        }
     }
     return 0;
 }

@@ -17,7 +17,10 @@ for target in fuzz_calculate fuzz_format; do
     work="$FUZZ_DIR/corpus/$target"
     artifacts="$FUZZ_DIR/artifacts/$target/"
     mkdir -p "$work" "$artifacts"
+    # Texts within 1e-4932 of 1/2 or 1e-4940 of 1 need some 4,950 digits.
+    max_len=4096
+    [ "$target" = fuzz_calculate ] && max_len=5200
     echo "== $target for ${FUZZ_SECONDS}s"
-    "$FUZZ_DIR/bin/$target" -max_total_time="$FUZZ_SECONDS" -max_len=4096 -timeout=10 \
+    "$FUZZ_DIR/bin/$target" -max_total_time="$FUZZ_SECONDS" -max_len="$max_len" -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "fuzz/corpus/$target"
 done

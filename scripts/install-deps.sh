@@ -14,8 +14,9 @@ packages=(
     openbox wmctrl
     # the Debian package and the manual pages: dpkg-shlibdeps, apt's simulation, lintian, man
     dpkg-dev apt lintian man-db groff-base
-    # benchmarks, fuzzing and static checks
-    libbenchmark-dev libboost-math-dev clang libclang-rt-dev clang-format clang-tidy cppcheck
+    # benchmarks, fuzzing and static checks; the fuzz reference is Boost.Math over MPFR
+    libbenchmark-dev libboost-math-dev libboost-dev libmpfr-dev libgmp-dev clang libclang-rt-dev
+    clang-format clang-tidy cppcheck
 )
 extra=("$@")
 

@@ -13,8 +13,6 @@ from fractions import Fraction
 
 LOCALES = {".": "C.UTF-8", ",": "de_DE.UTF-8"}
 SHOWN_FAILURES = 30
-# The smallest subnormal extended: the step of a z below the normal range.
-SUBNORMAL_STEP = Fraction(1, 2**16445)
 
 if hasattr(sys, "set_int_max_str_digits"):  # the z of the lowz cases run to 4,966 digits
     sys.set_int_max_str_digits(0)
@@ -34,9 +32,9 @@ def agrees(actual, expected, tolerance, sep):
         return False
     if tolerance == "rel1e-4":  # a subnormal tail: finite and within 1e-4 relative
         return abs(a - e) <= abs(e) / 10**4
-    if tolerance == "lowz":  # z below the normal range: a few subnormal steps, same sign
-        same_sign = a == 0 or (a > 0) == (e > 0)
-        return same_sign and abs(a - e) <= 3 * SUBNORMAL_STEP + abs(e) / 10**8
+    if tolerance.startswith("lowz:"):  # z below the normal range: within a few subnormal steps
+        low, high = (parse_general(bound, sep) for bound in tolerance.split(":")[1:])
+        return low <= a <= high
     raise ValueError(f"unknown tolerance {tolerance!r}")
 
 

@@ -16,14 +16,14 @@ writes tests/data/quantile_cases.tsv with the tab-separated columns
     sep  text  expected  tolerance
 sep is the decimal separator in force, text is typed verbatim (spaces are
 significant, never trimmed), expected is the output line, tolerance is one of
-    exact    the line as it is;
-    rel1e-4  min(p, 1 - p) below 1e-4940, subnormal in extended: the numbers
-             agree within 1e-4 relative;
-    lowz     |z| below the smallest normal extended (2**-16382), p within about
-             1.3e-4932 of 1/2: z carries only as many digits as a subnormal
-             holds, so the numbers agree within three units of the smallest
-             subnormal (2**-16445) plus the 9-digit rounding (1e-8 relative),
-             with the same sign; 0 is right for a z below a few of those units.
+    exact       the line as it is;
+    rel1e-4     min(p, 1 - p) below 1e-4940, subnormal in extended: the
+                numbers agree within 1e-4 relative;
+    lowz:LO:HI  |z| below the smallest normal extended (2**-16382), p within
+                about 1.3e-4932 of 1/2: z carries only as many digits as a
+                subnormal holds, so the shown number lies between LO and HI,
+                the general format of z minus and plus three smallest
+                subnormals (3 * 2**-16445); 0 among them for a tiny z.
 The random choices use fixed seeds, so the file is reproducible.
 """
 import math
@@ -44,6 +44,7 @@ if hasattr(sys, "set_int_max_str_digits"):  # texts of up to 16,500 digits
     sys.set_int_max_str_digits(0)
 TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
 NORMAL_MIN = Fraction(1, 2**16382)  # the smallest normal extended
+LOWZ_SLACK = 3 * Fraction(1, 2**16445)  # three smallest subnormal extended
 
 # ---------------------------------------------------------------- conversion
 
@@ -209,7 +210,10 @@ def expected(text, sep):
     if min(p, 1 - p) < TOLERANT_BELOW:
         tolerance = "rel1e-4"
     elif z != 0 and abs(to_fraction(z)) < NORMAL_MIN:
-        tolerance = "lowz"
+        with mp.workdps(DPS):
+            slack = mpf_of(LOWZ_SLACK)
+            tolerance = "lowz:%s:%s" % (general_format(z - slack, sep),
+                                        general_format(z + slack, sep))
     else:
         tolerance = "exact"
     return general_format(z, sep), tolerance
