@@ -5,31 +5,29 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 
 namespace normq {
 namespace {
 
-struct Case {
-    const char* name;
+struct Case : testing::NamedRow {
     Extended x;
     Extended expected;
     Extended epsilons;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 class NormalAreaTable : public ::testing::TestWithParam<Case> {};
 
 // mpmath: ncdf(x) - 1/2.
 const Case kAreaCases[] = {
-    {"half", 0.5L, 0.1914624612740131036377046L, 8},
-    {"one", 1.0L, 0.3413447460685429485852325L, 8},
-    {"two_and_a_half", 2.5L, 0.4937903346742238648330219L, 64},
-    {"three", 3.0L, 0.4986501019683699054733482L, 256},
+    {{"half"}, 0.5L, 0.1914624612740131036377046L, 8},
+    {{"one"}, 1.0L, 0.3413447460685429485852325L, 8},
+    {{"two_and_a_half"}, 2.5L, 0.4937903346742238648330219L, 64},
+    {{"three"}, 3.0L, 0.4986501019683699054733482L, 256},
     // The last argument that the series takes.
-    {"series_limit", 6.8L, 0.4999999999947690424558554L, 8192},
-    {"tail_seven", 7.0L, 0.4999999999987201874561142L, 2},
-    {"tail_rounds_to_half", 9.3L, 0.5L, 0},
+    {{"series_limit"}, 6.8L, 0.4999999999947690424558554L, 8192},
+    {{"tail_seven"}, 7.0L, 0.4999999999987201874561142L, 2},
+    {{"tail_rounds_to_half"}, 9.3L, 0.5L, 0},
 };
 
 TEST_P(NormalAreaTable, MatchesReference) {
@@ -39,7 +37,7 @@ TEST_P(NormalAreaTable, MatchesReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Area, NormalAreaTable, ::testing::ValuesIn(kAreaCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(NormalArea, IsExactlyZeroAtZero) {
     EXPECT_EQ(NormalArea(0.0L), 0.0L);
@@ -50,19 +48,19 @@ class NormalCdfTable : public ::testing::TestWithParam<Case> {};
 
 // mpmath: ncdf(x).
 const Case kCdfCases[] = {
-    {"zero", 0.0L, 0.5L, 0},
-    {"quarter", 0.25L, 0.5987063256829237242408538L, 4},
-    {"minus_half", -0.5L, 0.3085375387259868963622954L, 8},
-    {"minus_one", -1.0L, 0.1586552539314570514147675L, 16},
-    {"three", 3.0L, 0.9986501019683699054733482L, 4},
-    {"z_975", 1.959963984540054L, 0.97499999999999998623433L, 4},
-    {"z_025", -1.959963984540054L, 0.02500000000000001376567001L, 16},
+    {{"zero"}, 0.0L, 0.5L, 0},
+    {{"quarter"}, 0.25L, 0.5987063256829237242408538L, 4},
+    {{"minus_half"}, -0.5L, 0.3085375387259868963622954L, 8},
+    {{"minus_one"}, -1.0L, 0.1586552539314570514147675L, 16},
+    {{"three"}, 3.0L, 0.9986501019683699054733482L, 4},
+    {{"z_975"}, 1.959963984540054L, 0.97499999999999998623433L, 4},
+    {{"z_025"}, -1.959963984540054L, 0.02500000000000001376567001L, 16},
     // The lower tail keeps its relative accuracy where 0.5 - area would cancel.
-    {"minus_five", -5.0L, 2.866515718791939116737523e-7L, 16},
-    {"minus_eight", -8.0L, 6.220960574271784123515995e-16L, 32},
-    {"minus_ten", -10.0L, 7.619853024160526065973343e-24L, 64},
-    {"minus_thirty_seven", -37.0L, 5.725571222524576822683193e-300L, 8192},
-    {"ten_rounds_to_one", 10.0L, 1.0L, 0},
+    {{"minus_five"}, -5.0L, 2.866515718791939116737523e-7L, 16},
+    {{"minus_eight"}, -8.0L, 6.220960574271784123515995e-16L, 32},
+    {{"minus_ten"}, -10.0L, 7.619853024160526065973343e-24L, 64},
+    {{"minus_thirty_seven"}, -37.0L, 5.725571222524576822683193e-300L, 8192},
+    {{"ten_rounds_to_one"}, 10.0L, 1.0L, 0},
 };
 
 TEST_P(NormalCdfTable, MatchesReference) {
@@ -70,8 +68,7 @@ TEST_P(NormalCdfTable, MatchesReference) {
     EXPECT_WITHIN_EPS(NormalCdf(c.x), c.expected, c.epsilons);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cdf, NormalCdfTable, ::testing::ValuesIn(kCdfCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cdf, NormalCdfTable, ::testing::ValuesIn(kCdfCases), testing::RowName());
 
 TEST(NormalCdf, StaysMonotoneAcrossItsBranches) {
     // The series, the central lower branch and the tail meet at -1, 0 and +-6.8.
@@ -91,10 +88,10 @@ class NormalPdfTable : public ::testing::TestWithParam<Case> {};
 
 // mpmath: npdf(x).
 const Case kPdfCases[] = {
-    {"zero", 0.0L, 0.3989422804014326779399461L, 2},
-    {"one", 1.0L, 0.2419707245191433497978302L, 4},
-    {"minus_two_and_a_half", -2.5L, 0.01752830049356853736215832L, 8},
-    {"eight", 8.0L, 5.052271083536892287950185e-15L, 64},
+    {{"zero"}, 0.0L, 0.3989422804014326779399461L, 2},
+    {{"one"}, 1.0L, 0.2419707245191433497978302L, 4},
+    {{"minus_two_and_a_half"}, -2.5L, 0.01752830049356853736215832L, 8},
+    {{"eight"}, 8.0L, 5.052271083536892287950185e-15L, 64},
 };
 
 TEST_P(NormalPdfTable, MatchesReference) {
@@ -102,8 +99,7 @@ TEST_P(NormalPdfTable, MatchesReference) {
     EXPECT_WITHIN_EPS(NormalPdf(c.x), c.expected, c.epsilons);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pdf, NormalPdfTable, ::testing::ValuesIn(kPdfCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pdf, NormalPdfTable, ::testing::ValuesIn(kPdfCases), testing::RowName());
 
 }  // namespace
 }  // namespace normq

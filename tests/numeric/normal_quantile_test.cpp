@@ -10,39 +10,37 @@
 #include "numeric/normal_distribution.h"
 #include "numeric/solvers.h"
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 
 namespace normq {
 namespace {
 
-struct Case {
-    const char* name;
+struct Case : testing::NamedRow {
     Extended p;
     Extended z;
     Extended epsilons;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 class NormalQuantileTable : public ::testing::TestWithParam<Case> {};
 
 const Case kCases[] = {
-    {"centre_0_6", 0.6L, 0.2533471031357997988543227L, 64},
-    {"just_above_half", 0.5000001L, 2.506628274631087680242147e-7L, 1e5},
-    {"p_0_3", 0.3L, -0.5244005127080407840071065L, 64},
-    {"p_0_975", 0.975L, 1.95996398454005423589561L, 16},
-    {"p_0_9", 0.9L, 1.281551565544600466841546L, 16},
-    {"p_0_01", 0.01L, -2.326347874040841100893234L, 16},
-    {"p_1em6", 1e-6L, -4.753424308822898948186662L, 16},
+    {{"centre_0_6"}, 0.6L, 0.2533471031357997988543227L, 64},
+    {{"just_above_half"}, 0.5000001L, 2.506628274631087680242147e-7L, 1e5},
+    {{"p_0_3"}, 0.3L, -0.5244005127080407840071065L, 64},
+    {{"p_0_975"}, 0.975L, 1.95996398454005423589561L, 16},
+    {{"p_0_9"}, 0.9L, 1.281551565544600466841546L, 16},
+    {{"p_0_01"}, 0.01L, -2.326347874040841100893234L, 16},
+    {{"p_1em6"}, 1e-6L, -4.753424308822898948186662L, 16},
     // From here on the Newton passes run out and the bisection brackets the root.
-    {"p_1em10", 1e-10L, -6.361340902404056204692553L, 16},
-    {"p_1em12", 1e-12L, -7.034483825301131929809152L, 16},
-    {"p_1em20", 1e-20L, -9.26234008979840757371371L, 16},
-    {"p_1em100", 1e-100L, -21.27345356096532429511823L, 16},
-    {"p_1em300", 1e-300L, -37.0470962993611992372239L, 16},
-    {"p_1em4000", 1e-4000L, -135.67985171756345255569L, 16},
+    {{"p_1em10"}, 1e-10L, -6.361340902404056204692553L, 16},
+    {{"p_1em12"}, 1e-12L, -7.034483825301131929809152L, 16},
+    {{"p_1em20"}, 1e-20L, -9.26234008979840757371371L, 16},
+    {{"p_1em100"}, 1e-100L, -21.27345356096532429511823L, 16},
+    {{"p_1em300"}, 1e-300L, -37.0470962993611992372239L, 16},
+    {{"p_1em4000"}, 1e-4000L, -135.67985171756345255569L, 16},
     // A subnormal p: the tail there is rounded to a multiple of 2^-16445, some 2e-11 of p.
-    {"subnormal_1em4940", 1e-4940L, -150.7901554327149759282656L, 1e5},
-    {"just_below_one", 0.99999999999999999L, 8.494087954185327216516607L, 16},
+    {{"subnormal_1em4940"}, 1e-4940L, -150.7901554327149759282656L, 1e5},
+    {{"just_below_one"}, 0.99999999999999999L, 8.494087954185327216516607L, 16},
 };
 
 TEST_P(NormalQuantileTable, MatchesReference) {
@@ -51,7 +49,7 @@ TEST_P(NormalQuantileTable, MatchesReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quantile, NormalQuantileTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(NormalQuantile, HalfIsExactlyZero) {
     const Extended z = NormalQuantile(0.5L);
