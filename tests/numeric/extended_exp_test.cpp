@@ -1,5 +1,6 @@
-// The extended exponential: reference values from mpmath at 50 digits (exp of the extended value
-// of each argument), and agreement with glibc's expl, an independent implementation, in sweeps.
+// The extended exponential: reference values from mpmath at 50 digits, exp of the extended value
+// of each argument, as tests/reference/make_numeric_references.py prints them; and agreement with
+// glibc's expl, an independent implementation, in sweeps.
 #include "numeric/extended_exp.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ const Case kCases[] = {
     {{"below_double_range"}, -700.0L, 9.859676543759770856705373e-305L},
     // 1.162207662070283274314222e+4932, written as m * 2^16383: a literal beyond the range of
     // double trips up cppcheck.
-    {{"near_overflow"}, 11356.5L, std::ldexp(1.953731016797728607659492199L, 16383)},
+    {{"near_overflow"}, 11356.5L, std::ldexp(1.953731016797728607659493L, 16383)},
     {{"near_smallest_normal"}, -11355.5L, 2.338895119325637373139713e-4932L},
 };
 
@@ -42,8 +43,9 @@ TEST_P(ExtendedExpTable, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(Exp, ExtendedExpTable, ::testing::ValuesIn(kCases), testing::RowName());
 
 TEST(ExtendedExp, SubnormalResultIsRoundedOnce) {
-    // mpmath: exp(-11390) = 2.431370381848959569753645e-4947, a subnormal with 48 bits left, far
-    // coarser than the error before the last rounding: the result is the literal's own rounding.
+    // exp(-11390) = 2.431370381848959569753645e-4947 (the generator's subnormal_result), a
+    // subnormal with 48 bits left, far coarser than the error before the last rounding: the result
+    // is the literal's own rounding.
     EXPECT_EQ(ExtendedExp(-11390.0L), 2.431370381848959569753645e-4947L);
 }
 

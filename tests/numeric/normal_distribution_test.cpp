@@ -1,5 +1,5 @@
-// Standard normal functions against references computed with mpmath at 50 digits, from the
-// extended value of each argument (mp.workprec(64) rounding of the decimal text).
+// Standard normal functions against mpmath at 50 digits, evaluated at the extended value of each
+// argument: the values that tests/reference/make_numeric_references.py prints, row by row.
 #include "numeric/normal_distribution.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// The quantile against mpmath at 50 digits: findroot of ncdf(z) = p for the extended value of p.
+// The quantile against z with ncdf(z) = p for the extended value of p, solved with mpmath at 70
+// digits: the values that tests/reference/make_numeric_references.py prints, row by row.
 #include "numeric/normal_quantile.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ const Case kCases[] = {
     {{"p_1em300"}, 1e-300L, -37.0470962993611992372239L, 16},
     {{"p_1em4000"}, 1e-4000L, -135.67985171756345255569L, 16},
     // A subnormal p: the tail there is rounded to a multiple of 2^-16445, some 2e-11 of p.
-    {{"subnormal_1em4940"}, 1e-4940L, -150.7901554327149759282656L, 1e5},
+    {{"subnormal_1em4940"}, 1e-4940L, -150.7901554327150021008923L, 1e5},
     {{"just_below_one"}, 0.99999999999999999L, 8.494087954185327216516607L, 16},
 };
 

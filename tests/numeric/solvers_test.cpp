@@ -1,5 +1,6 @@
 // The solvers over the standard normal functions and over simple functions of their own.
-// Reference quantiles: mpmath at 50 digits, findroot of ncdf(z) = p for the extended value of p.
+// Reference quantiles: z with ncdf(z) = p for the extended value of p, from mpmath, as
+// tests/reference/make_numeric_references.py prints them (p_0_975, p_0_025, p_1em10).
 #include "numeric/solvers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The whole calculate command: typed text in, result line or refusal out. Expected digits are the
-// mpmath quantile (50 digits) of the extended value of p, cut to 9 significant digits.
+// mpmath quantile of the extended value of p, written as the format writes it (18 digits, then
+// 9): tests/reference/make_numeric_references.py prints them.
 #include "ui/calc_command.h"
 
 #include <gtest/gtest.h>
