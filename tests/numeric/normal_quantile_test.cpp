@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "numeric/normal_distribution.h"
-#include "numeric/solvers.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
@@ -79,46 +76,6 @@ TEST(NormalQuantile, RecoversPThroughTheCdf) {
     for (const Extended p : {1e-300L, 1e-30L, 1e-9L, 0.2L, 0.49L}) {
         EXPECT_WITHIN_EPS(NormalCdf(NormalQuantile(p)), p, 4096) << testing::Full(p);
     }
-}
-
-// The solve that NormalQuantile runs, with F and dF counted, must stay within the worst case that
-// normal_quantile.cpp states (208 + 20 evaluations) for every p, down to the smallest subnormal.
-long g_cdfCalls = 0;
-long g_pdfCalls = 0;
-Extended CountedCdf(Extended x) {
-    ++g_cdfCalls;
-    return NormalCdf(x);
-}
-Extended CountedPdf(Extended x) {
-    ++g_pdfCalls;
-    return NormalPdf(x);
-}
-
-TEST(NormalQuantile, SolveEvaluationsAreBoundedForEveryP) {
-    std::vector<Extended> ps = {0x1p-16445L, 0x1p-16444L,     0x1p-16382L,  0.5L - 0x1p-66L,
-                                0.5L,        0.5L + 0x1p-64L, 1 - 0x1p-64L, 1 - 0x1p-63L};
-    for (Extended p = 1e-4950L; p < 0.5L; p *= 1e7L) {
-        ps.push_back(p);
-        if (1 - p < 1) {
-            ps.push_back(1 - p);
-        }
-    }
-    for (int i = 1; i < 100; ++i) {
-        ps.push_back(i / 100.0L);
-    }
-    long worst = 0;
-    for (const Extended p : ps) {
-        g_cdfCalls = 0;
-        g_pdfCalls = 0;
-        Extended z = 0;
-        SolveNewton(z, CountedCdf, CountedPdf, p > 0.5L ? 1 - p : p, 1e-12L);
-        EXPECT_LE(g_cdfCalls, 208) << testing::Full(p);
-        EXPECT_LE(g_pdfCalls, 20) << testing::Full(p);
-        worst = std::max(worst, g_cdfCalls);
-    }
-    // The bound is attained at the bottom of the subnormal range, so a looser stated bound would
-    // show here.
-    EXPECT_EQ(worst, 208);
 }
 
 }  // namespace

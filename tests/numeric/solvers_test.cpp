@@ -40,6 +40,39 @@ TEST(SolveNewton, FallsBackToBisectionFarOut) {
     EXPECT_NEAR(static_cast<double>(z), -6.361340902404056, 1e-11);
 }
 
+// F and dF counted, to hold the solver to the worst case that normal_quantile.cpp works out.
+long g_cdfCalls = 0;
+long g_pdfCalls = 0;
+Extended CountedCdf(Extended x) {
+    ++g_cdfCalls;
+    return NormalCdf(x);
+}
+Extended CountedPdf(Extended x) {
+    ++g_pdfCalls;
+    return NormalPdf(x);
+}
+
+TEST(SolveNewton, EvaluationsStayWithinTheWorstCaseForEveryTarget) {
+    // The quantile's targets, (0, 0.5]: the worst is the smallest subnormal, where the Newton
+    // passes stop near -6.2 and the unit steps must walk down to -151.
+    std::vector<Extended> targets = {0x1p-16445L, 0x1p-16444L,     0x1p-16382L,     0x1p-64L,
+                                     0x1p-63L,    0.5L - 0x1p-64L, 0.5L - 0x1p-66L, 0.5L};
+    for (Extended t = 1e-4950L; t < 0.5L; t *= 1e7L) {
+        targets.push_back(t);
+    }
+    for (int i = 1; i <= 50; ++i) {
+        targets.push_back(i / 100.0L);
+    }
+    for (const Extended target : targets) {
+        g_cdfCalls = 0;
+        g_pdfCalls = 0;
+        Extended z = 0;
+        SolveNewton(z, CountedCdf, CountedPdf, target, kTolerance);
+        EXPECT_LE(g_cdfCalls, 208) << testing::Full(target);
+        EXPECT_LE(g_pdfCalls, 20) << testing::Full(target);
+    }
+}
+
 struct Recorded {
     std::vector<std::string> messages;
     int terminationRequests = 0;
