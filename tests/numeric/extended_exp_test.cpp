@@ -37,6 +37,8 @@ const Case kCases[] = {
 class ExtendedExpTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExtendedExpTable, MatchesReference) {
+    // One epsilon relative, an ulp or a little more: the table's tails and the short Taylor sum
+    // keep the error before the last rounding far below that rounding.
     EXPECT_WITHIN_EPS(ExtendedExp(GetParam().x), GetParam().expected, 1);
 }
 

@@ -26,6 +26,8 @@ TEST(SolveNewton, TargetHalfStaysAtZero) {
 TEST(SolveNewton, ConvergesFromZeroInTheCentre) {
     Extended z = 0;
     SolveNewton(z, NormalCdf, NormalPdf, 0.975L, kTolerance);
+    // Newton's last step was below 1e-12, so the iterate after it is at rounding level: Phi near
+    // 0.975 is held to 2^-65, which fixes z to 2 epsilons, and Phi's own few add a little more.
     EXPECT_WITHIN_EPS(z, 1.95996398454005423589561L, 16);
     z = 0;
     SolveNewton(z, NormalCdf, NormalPdf, 0.025L, kTolerance);
@@ -34,7 +36,7 @@ TEST(SolveNewton, ConvergesFromZeroInTheCentre) {
 
 TEST(SolveNewton, FallsBackToBisectionFarOut) {
     // Twenty Newton passes from 0 reach only about -6.16; the bracket and bisection finish the
-    // search to their relative width of 1e-12.
+    // search to their relative width of 1e-12, 6.4e-12 here.
     Extended z = 0;
     SolveNewton(z, NormalCdf, NormalPdf, 1e-10L, kTolerance);
     EXPECT_NEAR(static_cast<double>(z), -6.361340902404056, 1e-11);
@@ -97,6 +99,7 @@ Extended Identity(Extended x) { return x; }
 Extended Decreasing(Extended x) { return 2 - x; }
 
 TEST_F(BracketHooks, ValidBracketsSayNothing) {
+    // The bisection stops at 1e-12 of the upper end, 1 and 2 here.
     Extended result = 0;
     SolveBisection(Identity, result, 1, 0.3L, 0, 1, kTolerance);
     EXPECT_NEAR(static_cast<double>(result), 0.3, 1e-12);

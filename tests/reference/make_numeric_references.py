@@ -103,6 +103,44 @@ def distribution_rows():
     ], mp.npdf)
 
 
+def series_rows():
+    """NormalArea's series, S = sum over even n of c_n/(n+1), where c_n are the
+    Taylor coefficients of exp(a(t - t^2/2)), a = x^2/4: c_0 = 1, c_1 = a,
+    n c_n = a (c_{n-1} - c_{n-2}).  After checking that x exp(-x^2/8) S/sqrt(2 pi)
+    is ncdf(x) - 1/2, prints the passes the loop takes (until a term falls below
+    the sum's last place) and 3 sum (n+1)|c_n| / S, the rough bound in epsilons
+    on the rounding that the recurrence leaves in S, quoted by the area's rows."""
+    print("tests/numeric/normal_distribution_test.cpp: the series' passes and rounding bound")
+    for x in ["0.5", "1", "2.5", "3", "6.8"]:
+        x = mpf(literal(x))
+        a = x * x / 4
+        c = [mp.mpf(1), a]
+        for n in range(2, 200):
+            c.append(a * (c[-1] - c[-2]) / n)
+        s = mp.fsum(c[n] / (n + 1) for n in range(0, 200, 2))
+        assert abs(x * mp.exp(-x * x / 8) * s / mp.sqrt(2 * mp.pi) - area(x)) < mp.mpf(10) ** -45
+        passes = next(k for k in range(2, 200, 2) if abs(c[k] / (k + 1)) < s * mp.mpf(2) ** -65) // 2
+        bound = 3 * mp.fsum((n + 1) * abs(c[n]) for n in range(2 * passes + 2)) / s
+        print("  x = %-5s %2d passes, bound %s" % (mp.nstr(x, 3), passes, mp.nstr(bound, 2)))
+    print()
+
+
+def tail_shift_rows():
+    """NormalCdf below -1 is erfc(t)/2 with t = x/sqrt(2) rounded to extended,
+    sqrt(2) itself rounded first.  Prints how far that moves Q from ncdf(x), in
+    epsilons (2^-63) relative, the part of the tail rows' error that erfc's own
+    accuracy does not decide."""
+    print("tests/numeric/normal_distribution_test.cpp: the shift of Q from erfc's rounded argument")
+    sqrt_two = literal("1.414213562373095048801688724209698079")
+    for x in ["-5", "-8", "-10", "-37"]:
+        x = literal(x)
+        t = mpf(round_ext(-x / sqrt_two))
+        exact = mp.ncdf(mpf(x))
+        shift = (mp.erfc(t) / 2 - exact) / exact * mp.mpf(2) ** 63
+        print("  x = %-5s %s" % (mp.nstr(mpf(x), 3), mp.nstr(shift, 3)))
+    print()
+
+
 def quantile_rows():
     def z(p):
         return quantile(literal(p))
@@ -144,6 +182,8 @@ def main():
     mp.mp.dps = 50
     exp_rows()
     distribution_rows()
+    series_rows()
+    tail_shift_rows()
     quantile_rows()
     command_rows()
 
