@@ -52,7 +52,10 @@ TEST(ExtendedExp, SubnormalResultIsRoundedOnce) {
 }
 
 TEST(ExtendedExp, RangeLimits) {
-    EXPECT_EQ(ExtendedExp(11357.0L), std::numeric_limits<Extended>::infinity());
+    // Above the limit the reduction would build a power of two beyond the exponent's range.
+    for (const Extended x : {11357.0L, 11357.5L, 12000.0L, 1e6L}) {
+        EXPECT_EQ(ExtendedExp(x), std::numeric_limits<Extended>::infinity()) << testing::Full(x);
+    }
     EXPECT_EQ(ExtendedExp(-11401.0L), 0.0L);
     EXPECT_TRUE(std::isnan(ExtendedExp(std::numeric_limits<Extended>::quiet_NaN())));
 }

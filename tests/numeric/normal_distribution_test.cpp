@@ -65,7 +65,11 @@ const Case kCdfCases[] = {
     {{"z_025"}, -1.959963984540054L, 0.02500000000000001376567001L, 16},
     // Q(|x|) below -1, where 0.5 - area would cancel. erfc's argument x / sqrt(2) is rounded, and
     // sqrt(2) before it, which moves Q by x^2 times that relative error, up to 3x^2/4 epsilons:
-    // the generator finds 8.3 at -5, 29.9 at -8, 32.2 at -10, 24.5 at -37; erfcl adds under one.
+    // the generator finds 0.7 at -1.05, 8.3 at -5, 29.9 at -8, 32.2 at -10 and 24.5 at -37, and
+    // erfcl adds under one.
+    {{"below_minus_one_by_an_ulp"}, -0x1.0000000000000002p0L, 0.1586552539314570513885329L, 4},
+    {{"minus_one_and_a_twentieth"}, -1.05L, 0.146859056375895945463687L, 4},
+    {{"minus_one_point_one"}, -1.1L, 0.1356660609463826751683331L, 4},
     {{"minus_five"}, -5.0L, 2.866515718791939116737523e-7L, 16},
     {{"minus_eight"}, -8.0L, 6.220960574271784123515995e-16L, 32},
     {{"minus_ten"}, -10.0L, 7.619853024160526065973343e-24L, 64},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ TEST(SolveNewton, EvaluationsStayWithinTheWorstCaseForEveryTarget) {
         EXPECT_LE(g_cdfCalls, 208) << testing::Full(target);
         EXPECT_LE(g_pdfCalls, 20) << testing::Full(target);
     }
+}
+
+Extended Floor(Extended x) { return std::floor(x); }
+
+Extended NegatedFloor(Extended x) { return -std::floor(x); }
+
+TEST(SolveBisection, MidpointOnTheTargetMovesTheLowerEnd) {
+    // F equals the target all over [2, 3): each midpoint there moves the lower end, so the search
+    // closes on the upper edge of the flat, whichever way F runs.
+    Extended result = 0;
+    SolveBisection(Floor, result, 1, 2, 1, 4, kTolerance);
+    EXPECT_NEAR(static_cast<double>(result), 3.0, 1e-11);
+    SolveBisection(NegatedFloor, result, -1, -2, 1, 4, kTolerance);
+    EXPECT_NEAR(static_cast<double>(result), 3.0, 1e-11);
 }
 
 struct Recorded {

@@ -90,6 +90,9 @@ def distribution_rows():
         ("three", "3"),
         ("z_975", "1.959963984540054"),
         ("z_025", "-1.959963984540054"),
+        ("below_minus_one_by_an_ulp", "-0x1.0000000000000002p0"),
+        ("minus_one_and_a_twentieth", "-1.05"),
+        ("minus_one_point_one", "-1.1"),
         ("minus_five", "-5"),
         ("minus_eight", "-8"),
         ("minus_ten", "-10"),
@@ -132,7 +135,7 @@ def tail_shift_rows():
     accuracy does not decide."""
     print("tests/numeric/normal_distribution_test.cpp: the shift of Q from erfc's rounded argument")
     sqrt_two = literal("1.414213562373095048801688724209698079")
-    for x in ["-5", "-8", "-10", "-37"]:
+    for x in ["-1.05", "-1.1", "-5", "-8", "-10", "-37"]:
         x = literal(x)
         t = mpf(round_ext(-x / sqrt_two))
         exact = mp.ncdf(mpf(x))
