@@ -41,6 +41,10 @@ const Case kCases[] = {
     {{"carry_into_scientific"}, 999999999.5L, ".", "1E9"},
     {{"carry_out_of_fixed"}, 0.000099999999999L, ".", "0.0001"},
     {{"carry_inside"}, 1.23456789951L, ".", "1.2345679"},
+    // The carry stops at the first digit, which it raises instead of becoming a new leading 1.
+    {{"carry_into_first_digit"}, 1.9999999996L, ".", "2"},
+    {{"carry_into_first_digit_below_one"}, 0.19999999996L, ".", "0.2"},
+    {{"carry_into_first_of_two_digits"}, 19.9999999996L, ".", "20"},
     // 1.00000000499999999996 rounds to 18 digits as 1.00000000500000000, whose tenth digit lifts
     // the ninth: the cut is made from the 18-digit text, not from the exact value.
     {{"double_rounding_at_eighteen_digits"}, 1.00000000499999999996L, ".", "1.00000001"},
