@@ -20,9 +20,10 @@ class NormalAreaTable : public ::testing::TestWithParam<Case> {};
 
 // mpmath: ncdf(x) - 1/2.
 const Case kAreaCases[] = {
-    // The series, with c_n and S as NormalArea writes them: the recurrence rounds each term a few
-    // times a pass, which bounds the sum's error by roughly 3 * sum (n + 1)|c_n| / S epsilons, as
-    // the generator prints it: 3.7 at x = 0.5, 6 at 1, 32 at 2.5, 57 at 3 and 5200 at 6.8.
+    // The series, c_n and S as normal_distribution.cpp writes them: the recurrence rounds each c_n
+    // a few times a pass, which bounds the sum's error by roughly 3 * sum (n + 1)|c_n| / S
+    // epsilons, as the generator prints it: 3.7 at x = 0.5, 6 at 1, 32 at 2.5, 57 at 3 and 5200 at
+    // 6.8.
     {{"half"}, 0.5L, 0.1914624612740131036377046L, 8},
     {{"one"}, 1.0L, 0.3413447460685429485852325L, 8},
     {{"two_and_a_half"}, 2.5L, 0.4937903346742238648330219L, 64},
