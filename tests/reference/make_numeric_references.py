@@ -8,7 +8,9 @@ digits and printed to 25 significant digits, the form the tests hold:
 
     python3 tests/reference/make_numeric_references.py   # needs python3-mpmath
 
-prints one block per test file, one line per row: its name and its value.
+prints one block per table, one line per row: its name and its value; and
+the two figures that the tolerance comments of normal_distribution_test.cpp
+quote (the series' rounding bound, the shift from erfc's rounded argument).
 Quantiles come from make_quantile_cases.quantile (Newton on log erfc at 70
 digits), the shown lines of the command from make_quantile_cases.expected.
 """
@@ -48,7 +50,7 @@ def show(value):
 
 
 def block(title, rows, function):
-    print("%s" % title)
+    print(title)
     for name, text in rows:
         print("  %-36s %s" % (name, show(function(mpf(literal(text))))))
     print()
