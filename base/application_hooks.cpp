@@ -1,4 +1,3 @@
-// Installable hooks for the message box and the termination request.
 #include "base/application_hooks.h"
 
 #include <cstdio>

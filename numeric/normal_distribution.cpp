@@ -1,9 +1,18 @@
-// Standard normal functions: an exact power series for the central area, erfc for the tails.
+// Standard normal functions: a power series for the central area, erfc for the tails.
 //
-// The series (about 12 passes at |x| = 1, 39 at 6.8) is summed until a term no longer changes the
-// sum. Beyond 6.8 its terms grow too large before they shrink, so the area there is taken as
-// 0.5 - Q(x). The lower tail below -1 is Q(|x|) itself: forming it as 0.5 - area would cancel
-// away every correct digit long before the probabilities that a user can type run out.
+// For 0 < x <= 6.8 the area is summed as
+//     Phi(x) - 1/2 = x e^(-x^2/8) / sqrt(2 pi) * S,   S = sum over even n of c_n / (n + 1),
+// where c_n are the Taylor coefficients of C(t) = e^(a (t - t^2/2)) with a = x^2/4. The sum is
+// half the integral of C over [-1, 1], which u = x (1 - t) / 2 turns into
+// e^(x^2/8) / x * (integral of e^(-u^2/2) from 0 to x). C' = a (1 - t) C gives the recurrence
+//     c_0 = 1,  c_1 = a,  n c_n = a (c_(n-1) - c_(n-2)),
+// which NormalArea runs with e and d holding the latest even and odd c_n and sum the partial S,
+// until a term no longer changes the sum: about 12 passes at x = 1, 39 at 6.8. C is entire, so
+// the series holds for every x, but the c_n outgrow the sum as x rises (17 times it at 6.8, 140
+// at 9) and their rounding grows with them: beyond 6.8 the area is taken as 0.5 - Q(x).
+//
+// The lower tail below -1 is Q(|x|) itself: forming it as 0.5 - area would cancel away every
+// correct digit long before the probabilities that a user can type run out.
 #include "numeric/normal_distribution.h"
 
 #include <cmath>

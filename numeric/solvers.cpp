@@ -1,4 +1,3 @@
-// Newton's method with a unit-step bracket and bisection as the fallback.
 #include "numeric/solvers.h"
 
 #include <cmath>

@@ -1,4 +1,3 @@
-// Storage for the decimal separator.
 #include "platform/decimal_separator.h"
 
 #include <utility>

@@ -1,4 +1,3 @@
-// The general format at 9 significant digits.
 #include "platform/general_format.h"
 
 #include <cmath>

@@ -1,4 +1,3 @@
-// TApplication: names, font substitutes, the hooks and the default handling of failures.
 #include "ui/application.h"
 
 #include <QFont>

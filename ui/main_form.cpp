@@ -1,4 +1,3 @@
-// TForm1: builds the window from its .ui layout and connects its two buttons.
 #include "ui/main_form.h"
 
 #include <QLabel>

@@ -290,6 +290,21 @@ TEST(NormqCli, VersionComesFromTheProject) {
     EXPECT_EQ(run.status, 0);
 }
 
+TEST(NormqCli, OnlyALetterAfterTheDashesMakesAnOption) {
+    // The edges of both letter ranges are options; the characters just beyond them, digits and a
+    // number are texts, refused one by one.
+    for (const char* option : {"--a", "--z", "--x", "--A", "--Z"}) {
+        const CliRun run = RunCli({option}, "");
+        EXPECT_EQ(run.out, "") << option;
+        EXPECT_EQ(run.status, 2) << option;
+    }
+    for (const char* text : {"--5", "--0.5", "--{", "--`", "--@", "--["}) {
+        const CliRun run = RunCli({text}, "");
+        EXPECT_EQ(run.out, kRefused) << text;
+        EXPECT_EQ(run.status, 1) << text;
+    }
+}
+
 struct LocaleCase {
     const char* name;
     std::vector<std::string> environment;

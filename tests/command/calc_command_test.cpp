@@ -1,53 +1,53 @@
 // The whole calculate command: typed text in, result line or refusal out. Expected digits are the
-// mpmath quantile (50 digits and more) of the decimal exactly as typed, cut to 9 significant
-// digits; tests/reference/make_quantile_cases.py computes the same texts.
+// mpmath quantile of the decimal exactly as typed, written as the format writes it (18 digits,
+// then 9): tests/reference/make_numeric_references.py prints them.
 #include "command/calc_command.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/support/named_rows.h"
+
 namespace normq {
 namespace {
 
-struct Case {
-    const char* name;
+struct Case : testing::NamedRow {
     std::string typed;
     const char* shown;  // after the prefix; nullptr for the refusal
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 const Case kCases[] = {
-    {"p_0_975", "0.975", "1.95996398"},
-    {"p_0_95", "0.95", "1.64485363"},
-    {"spaces_around", " 0.9 ", "1.28155157"},
-    {"p_0_6", "0.6", "0.253347103"},
-    {"half", "0.5", "0"},
-    {"just_above_half", "0.5000001", "2.50662827E-7"},
-    {"p_0_025", "0.025", "-1.95996398"},
-    {"fallback", "1e-10", "-6.3613409"},
+    {{"p_0_975"}, "0.975", "1.95996398"},
+    {{"p_0_95"}, "0.95", "1.64485363"},
+    {{"spaces_around"}, " 0.9 ", "1.28155157"},
+    {{"p_0_6"}, "0.6", "0.253347103"},
+    {{"half"}, "0.5", "0"},
+    {{"just_above_half"}, "0.5000001", "2.50662827E-7"},
+    {{"p_0_025"}, "0.025", "-1.95996398"},
+    {{"fallback"}, "1e-10", "-6.3613409"},
     // Far tails, where only a tail function with full relative accuracy gets the digits right.
-    {"p_1em12", "1e-12", "-7.03448383"},
-    {"p_1em100", "1e-100", "-21.2734536"},
-    {"p_1em300", "1e-300", "-37.0470963"},
-    {"upper_1em12", "0.999999999999", "7.03448383"},
-    {"hair_below_one", "0.99999999999999999994", "9.06910374"},
-    {"subnormal", "1e-4940", "-150.790155"},
-    {"closer_to_one_than_extended_resolves", "0.99999999999999999999", "9.26234009"},
-    {"hair_above_half", "0.5000000000000000000001", "2.50662827E-22"},
-    {"hair_below_half", "0.4999999999999999999", "-2.50662827E-19"},
-    {"zero", "0", nullptr},
-    {"hair_above_one", "1.0000000000000000000001", nullptr},
-    {"one", "1", nullptr},
-    {"above_one", "1.5", nullptr},
-    {"negative", "-0.3", nullptr},
-    {"nothing", "", nullptr},
-    {"letters", "abc", nullptr},
-    {"comma", "0,975", nullptr},
-    {"full_width", "０．９", nullptr},
-    {"rounds_to_zero", "1e-5000", nullptr},
-    {"overflow", "1e5000", nullptr},
+    {{"p_1em12"}, "1e-12", "-7.03448383"},
+    {{"p_1em100"}, "1e-100", "-21.2734536"},
+    {{"p_1em300"}, "1e-300", "-37.0470963"},
+    {{"upper_1em12"}, "0.999999999999", "7.03448383"},
+    {{"hair_below_one"}, "0.99999999999999999994", "9.06910374"},
+    {{"subnormal"}, "1e-4940", "-150.790155"},
+    // Within a hair of 1 or 1/2, where the extended p has lost the digits that fix z.
+    {{"closer_to_one_than_extended_resolves"}, "0.99999999999999999999", "9.26234009"},
+    {{"hair_above_half"}, "0.5000000000000000000001", "2.50662827E-22"},
+    {{"hair_below_half"}, "0.4999999999999999999", "-2.50662827E-19"},
+    {{"zero"}, "0", nullptr},
+    {{"hair_above_one"}, "1.0000000000000000000001", nullptr},
+    {{"one"}, "1", nullptr},
+    {{"above_one"}, "1.5", nullptr},
+    {{"negative"}, "-0.3", nullptr},
+    {{"nothing"}, "", nullptr},
+    {{"letters"}, "abc", nullptr},
+    {{"comma"}, "0,975", nullptr},
+    {{"full_width"}, "０．９", nullptr},
+    {{"rounds_to_zero"}, "1e-5000", nullptr},
+    {{"overflow"}, "1e5000", nullptr},
 };
 
 class CalculateTable : public ::testing::TestWithParam<Case> {};
@@ -65,8 +65,7 @@ TEST_P(CalculateTable, ShowsResultOrRefuses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Command, CalculateTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Command, CalculateTable, ::testing::ValuesIn(kCases), testing::RowName());
 
 TEST(Calculate, FollowsTheDecimalSeparator) {
     const CalcOutcome comma = Calculate("0,975", ",");

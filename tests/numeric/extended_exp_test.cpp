@@ -1,5 +1,6 @@
-// The extended exponential: reference values from mpmath at 50 digits (exp of the extended value
-// of each argument), and agreement with glibc's expl, an independent implementation, in sweeps.
+// The extended exponential: reference values from mpmath at 50 digits, exp of the extended value
+// of each argument, as tests/reference/make_numeric_references.py prints them; and agreement with
+// glibc's expl, an independent implementation, in sweeps.
 #include "numeric/extended_exp.h"
 
 #include <gtest/gtest.h>
@@ -9,49 +10,52 @@
 #include <random>
 
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 
 namespace normq {
 namespace {
 
-struct Case {
-    const char* name;
+struct Case : testing::NamedRow {
     Extended x;
     Extended expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 const Case kCases[] = {
-    {"zero", 0.0L, 1.0L},
-    {"one", 1.0L, 2.718281828459045235360287L},
-    {"minus_half", -0.5L, 0.6065306597126334236037995L},
-    {"tiny", -1e-5L, 0.9999900000499998333337501L},
-    {"table_edge", 0.010830424696249145L, 1.010889286051700459555643L},
-    {"minus_twelve_and_a_half", -12.5L, 3.726653172078670992924851e-6L},
-    {"below_double_range", -700.0L, 9.859676543759770856705373e-305L},
+    {{"zero"}, 0.0L, 1.0L},
+    {{"one"}, 1.0L, 2.718281828459045235360287L},
+    {{"minus_half"}, -0.5L, 0.6065306597126334236037995L},
+    {{"tiny"}, -1e-5L, 0.9999900000499998333337501L},
+    {{"table_edge"}, 0.010830424696249145L, 1.010889286051700459555643L},
+    {{"minus_twelve_and_a_half"}, -12.5L, 3.726653172078670992924851e-6L},
+    {{"below_double_range"}, -700.0L, 9.859676543759770856705373e-305L},
     // 1.162207662070283274314222e+4932, written as m * 2^16383: a literal beyond the range of
     // double trips up cppcheck.
-    {"near_overflow", 11356.5L, std::ldexp(1.953731016797728607659492199L, 16383)},
-    {"near_smallest_normal", -11355.5L, 2.338895119325637373139713e-4932L},
+    {{"near_overflow"}, 11356.5L, std::ldexp(1.953731016797728607659493L, 16383)},
+    {{"near_smallest_normal"}, -11355.5L, 2.338895119325637373139713e-4932L},
 };
 
 class ExtendedExpTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExtendedExpTable, MatchesReference) {
+    // One epsilon relative, an ulp or a little more: the table's tails and the short Taylor sum
+    // keep the error before the last rounding far below that rounding.
     EXPECT_WITHIN_EPS(ExtendedExp(GetParam().x), GetParam().expected, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exp, ExtendedExpTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exp, ExtendedExpTable, ::testing::ValuesIn(kCases), testing::RowName());
 
 TEST(ExtendedExp, SubnormalResultIsRoundedOnce) {
-    // mpmath: exp(-11390) = 2.431370381848959569753645e-4947, a subnormal with 48 bits left, far
-    // coarser than the error before the last rounding: the result is the literal's own rounding.
+    // exp(-11390) = 2.431370381848959569753645e-4947 (the generator's subnormal_result), a
+    // subnormal with 48 bits left, far coarser than the error before the last rounding: the result
+    // is the literal's own rounding.
     EXPECT_EQ(ExtendedExp(-11390.0L), 2.431370381848959569753645e-4947L);
 }
 
 TEST(ExtendedExp, RangeLimits) {
-    EXPECT_EQ(ExtendedExp(11357.0L), std::numeric_limits<Extended>::infinity());
+    // Above the limit the reduction would build a power of two beyond the exponent's range.
+    for (const Extended x : {11357.0L, 11357.5L, 12000.0L, 1e6L}) {
+        EXPECT_EQ(ExtendedExp(x), std::numeric_limits<Extended>::infinity()) << testing::Full(x);
+    }
     EXPECT_EQ(ExtendedExp(-11401.0L), 0.0L);
     EXPECT_TRUE(std::isnan(ExtendedExp(std::numeric_limits<Extended>::quiet_NaN())));
 }

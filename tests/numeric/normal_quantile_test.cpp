@@ -1,48 +1,53 @@
-// The quantile against mpmath at 50 digits: findroot of ncdf(z) = p for the extended value of p.
+// The quantile against z with ncdf(z) = p for the extended value of p, solved with mpmath at 70
+// digits: the values that tests/reference/make_numeric_references.py prints, row by row.
 #include "numeric/normal_quantile.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "numeric/normal_distribution.h"
-#include "numeric/solvers.h"
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 
 namespace normq {
 namespace {
 
-struct Case {
-    const char* name;
+struct Case : testing::NamedRow {
     Extended p;
     Extended z;
     Extended epsilons;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 class NormalQuantileTable : public ::testing::TestWithParam<Case> {};
 
+// z's relative error is Phi's absolute error over phi(z) * |z|.
 const Case kCases[] = {
-    {"centre_0_6", 0.6L, 0.2533471031357997988543227L, 64},
-    {"just_above_half", 0.5000001L, 2.506628274631087680242147e-7L, 1e5},
-    {"p_0_3", 0.3L, -0.5244005127080407840071065L, 64},
-    {"p_0_975", 0.975L, 1.95996398454005423589561L, 16},
-    {"p_0_9", 0.9L, 1.281551565544600466841546L, 16},
-    {"p_0_01", 0.01L, -2.326347874040841100893234L, 16},
-    {"p_1em6", 1e-6L, -4.753424308822898948186662L, 16},
+    // Near the centre Phi is held to half its last place, 2^-66 just below 0.5: 1.3 epsilons of z
+    // at 0.6, 0.7 at 0.3.
+    {{"centre_0_6"}, 0.6L, 0.2533471031357997988543227L, 64},
+    {{"p_0_3"}, 0.3L, -0.5244005127080407840071065L, 64},
+    // The same 2^-66 against z = 2.5e-7 is up to 1.25e6 epsilons: Newton stops anywhere in a
+    // stretch of z where Phi rounds to the target, and for this p lands 9.7e4 from the root.
+    {{"just_above_half"}, 0.5000001L, 2.506628274631087680242147e-7L, 1e5},
+    // Further out Phi / (phi(z) * |z|) falls to about 1 / z^2, which cancels the z^2 growth of
+    // Phi's
+    // error from erfc's rounded argument: about an epsilon of z.
+    {{"p_0_975"}, 0.975L, 1.95996398454005423589561L, 16},
+    {{"p_0_9"}, 0.9L, 1.281551565544600466841546L, 16},
+    {{"p_0_01"}, 0.01L, -2.326347874040841100893234L, 16},
+    {{"p_1em6"}, 1e-6L, -4.753424308822898948186662L, 16},
     // From here on the Newton passes run out and the bisection brackets the root.
-    {"p_1em10", 1e-10L, -6.361340902404056204692553L, 16},
-    {"p_1em12", 1e-12L, -7.034483825301131929809152L, 16},
-    {"p_1em20", 1e-20L, -9.26234008979840757371371L, 16},
-    {"p_1em100", 1e-100L, -21.27345356096532429511823L, 16},
-    {"p_1em300", 1e-300L, -37.0470962993611992372239L, 16},
-    {"p_1em4000", 1e-4000L, -135.67985171756345255569L, 16},
-    // A subnormal p: the tail there is rounded to a multiple of 2^-16445, some 2e-11 of p.
-    {"subnormal_1em4940", 1e-4940L, -150.7901554327149759282656L, 1e5},
-    {"just_below_one", 0.99999999999999999L, 8.494087954185327216516607L, 16},
+    {{"p_1em10"}, 1e-10L, -6.361340902404056204692553L, 16},
+    {{"p_1em12"}, 1e-12L, -7.034483825301131929809152L, 16},
+    {{"p_1em20"}, 1e-20L, -9.26234008979840757371371L, 16},
+    {{"p_1em100"}, 1e-100L, -21.27345356096532429511823L, 16},
+    {{"p_1em300"}, 1e-300L, -37.0470962993611992372239L, 16},
+    {{"p_1em4000"}, 1e-4000L, -135.67985171756345255569L, 16},
+    {{"just_below_one"}, 0.99999999999999999L, 8.494087954185327216516607L, 16},
+    // A subnormal p: Phi there is a multiple of 2^-16445, so it meets the target only to some
+    // 2e-11 of p, which moves z by 2e-11 / z^2 relative: about 9000 epsilons.
+    {{"subnormal_1em4940"}, 1e-4940L, -150.7901554327150021008923L, 1e5},
 };
 
 TEST_P(NormalQuantileTable, MatchesReference) {
@@ -51,7 +56,7 @@ TEST_P(NormalQuantileTable, MatchesReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quantile, NormalQuantileTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(NormalQuantile, HalfIsExactlyZero) {
     const Extended z = NormalQuantile(0.5L);
@@ -77,49 +82,11 @@ TEST(NormalQuantile, IncreasesWithP) {
 }
 
 TEST(NormalQuantile, RecoversPThroughTheCdf) {
+    // An epsilon of z moves Phi by about z^2 epsilons, and Phi's own error from erfc's rounded
+    // argument adds up to 3z^2/4 more: some 2400 at 1e-300, where z^2 is 1370.
     for (const Extended p : {1e-300L, 1e-30L, 1e-9L, 0.2L, 0.49L}) {
         EXPECT_WITHIN_EPS(NormalCdf(NormalQuantile(p)), p, 4096) << testing::Full(p);
     }
-}
-
-// The solve that NormalQuantile runs, with F and dF counted, must stay within the worst case that
-// normal_quantile.cpp states (208 + 20 evaluations) for every p, down to the smallest subnormal.
-long g_cdfCalls = 0;
-long g_pdfCalls = 0;
-Extended CountedCdf(Extended x) {
-    ++g_cdfCalls;
-    return NormalCdf(x);
-}
-Extended CountedPdf(Extended x) {
-    ++g_pdfCalls;
-    return NormalPdf(x);
-}
-
-TEST(NormalQuantile, SolveEvaluationsAreBoundedForEveryP) {
-    std::vector<Extended> ps = {0x1p-16445L, 0x1p-16444L,     0x1p-16382L,  0.5L - 0x1p-66L,
-                                0.5L,        0.5L + 0x1p-64L, 1 - 0x1p-64L, 1 - 0x1p-63L};
-    for (Extended p = 1e-4950L; p < 0.5L; p *= 1e7L) {
-        ps.push_back(p);
-        if (1 - p < 1) {
-            ps.push_back(1 - p);
-        }
-    }
-    for (int i = 1; i < 100; ++i) {
-        ps.push_back(i / 100.0L);
-    }
-    long worst = 0;
-    for (const Extended p : ps) {
-        g_cdfCalls = 0;
-        g_pdfCalls = 0;
-        Extended z = 0;
-        SolveNewton(z, CountedCdf, CountedPdf, p > 0.5L ? 1 - p : p, 1e-12L);
-        EXPECT_LE(g_cdfCalls, 208) << testing::Full(p);
-        EXPECT_LE(g_pdfCalls, 20) << testing::Full(p);
-        worst = std::max(worst, g_cdfCalls);
-    }
-    // The bound is attained at the bottom of the subnormal range, so a looser stated bound would
-    // show here.
-    EXPECT_EQ(worst, 208);
 }
 
 }  // namespace

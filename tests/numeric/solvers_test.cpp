@@ -1,9 +1,11 @@
 // The solvers over the standard normal functions and over simple functions of their own.
-// Reference quantiles: mpmath at 50 digits, findroot of ncdf(z) = p for the extended value of p.
+// Reference quantiles: z with ncdf(z) = p for the extended value of p, from mpmath, as
+// tests/reference/make_numeric_references.py prints them (p_0_975, p_0_025, p_1em10).
 #include "numeric/solvers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ TEST(SolveNewton, TargetHalfStaysAtZero) {
 TEST(SolveNewton, ConvergesFromZeroInTheCentre) {
     Extended z = 0;
     SolveNewton(z, NormalCdf, NormalPdf, 0.975L, kTolerance);
+    // Newton's last step was below 1e-12, so the iterate after it is at rounding level: Phi near
+    // 0.975 is held to 2^-65, which fixes z to 2 epsilons, and Phi's own few add a little more.
     EXPECT_WITHIN_EPS(z, 1.95996398454005423589561L, 16);
     z = 0;
     SolveNewton(z, NormalCdf, NormalPdf, 0.025L, kTolerance);
@@ -33,10 +37,57 @@ TEST(SolveNewton, ConvergesFromZeroInTheCentre) {
 
 TEST(SolveNewton, FallsBackToBisectionFarOut) {
     // Twenty Newton passes from 0 reach only about -6.16; the bracket and bisection finish the
-    // search to their relative width of 1e-12.
+    // search to their relative width of 1e-12, 6.4e-12 here.
     Extended z = 0;
     SolveNewton(z, NormalCdf, NormalPdf, 1e-10L, kTolerance);
     EXPECT_NEAR(static_cast<double>(z), -6.361340902404056, 1e-11);
+}
+
+// F and dF counted, to hold the solver to the worst case that normal_quantile.cpp works out.
+long g_cdfCalls = 0;
+long g_pdfCalls = 0;
+Extended CountedCdf(Extended x) {
+    ++g_cdfCalls;
+    return NormalCdf(x);
+}
+Extended CountedPdf(Extended x) {
+    ++g_pdfCalls;
+    return NormalPdf(x);
+}
+
+TEST(SolveNewton, EvaluationsStayWithinTheWorstCaseForEveryTarget) {
+    // The quantile's targets, (0, 0.5]: the worst is the smallest subnormal, where the Newton
+    // passes stop near -6.2 and the unit steps must walk down to -151.
+    std::vector<Extended> targets = {0x1p-16445L, 0x1p-16444L,     0x1p-16382L,     0x1p-64L,
+                                     0x1p-63L,    0.5L - 0x1p-64L, 0.5L - 0x1p-66L, 0.5L};
+    for (Extended t = 1e-4950L; t < 0.5L; t *= 1e7L) {
+        targets.push_back(t);
+    }
+    for (int i = 1; i <= 50; ++i) {
+        targets.push_back(i / 100.0L);
+    }
+    for (const Extended target : targets) {
+        g_cdfCalls = 0;
+        g_pdfCalls = 0;
+        Extended z = 0;
+        SolveNewton(z, CountedCdf, CountedPdf, target, kTolerance);
+        EXPECT_LE(g_cdfCalls, 208) << testing::Full(target);
+        EXPECT_LE(g_pdfCalls, 20) << testing::Full(target);
+    }
+}
+
+Extended Floor(Extended x) { return std::floor(x); }
+
+Extended NegatedFloor(Extended x) { return -std::floor(x); }
+
+TEST(SolveBisection, MidpointOnTheTargetMovesTheLowerEnd) {
+    // F equals the target all over [2, 3): each midpoint there moves the lower end, so the search
+    // closes on the upper edge of the flat, whichever way F runs.
+    Extended result = 0;
+    SolveBisection(Floor, result, 1, 2, 1, 4, kTolerance);
+    EXPECT_NEAR(static_cast<double>(result), 3.0, 1e-11);
+    SolveBisection(NegatedFloor, result, -1, -2, 1, 4, kTolerance);
+    EXPECT_NEAR(static_cast<double>(result), 3.0, 1e-11);
 }
 
 struct Recorded {
@@ -63,6 +114,7 @@ Extended Identity(Extended x) { return x; }
 Extended Decreasing(Extended x) { return 2 - x; }
 
 TEST_F(BracketHooks, ValidBracketsSayNothing) {
+    // The bisection stops at 1e-12 of the upper end, 1 and 2 here.
     Extended result = 0;
     SolveBisection(Identity, result, 1, 0.3L, 0, 1, kTolerance);
     EXPECT_NEAR(static_cast<double>(result), 0.3, 1e-12);

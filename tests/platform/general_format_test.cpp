@@ -6,53 +6,56 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/named_rows.h"
+
 namespace normq {
 namespace {
 
-struct Case {
-    const char* name;
+struct Case : testing::NamedRow {
     Extended value;
     const char* separator;
     const char* expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 const Case kCases[] = {
-    {"zero", 0.0L, ".", "0"},
-    {"negative_zero", -0.0L, ".", "0"},
-    {"quantile", 1.95996398454005423589561L, ".", "1.95996398"},
-    {"negative", -1.95996398454005423589561L, ".", "-1.95996398"},
-    {"nine_digits_below_one", 0.2533471031357997988543227L, ".", "0.253347103"},
-    {"trailing_zeros_dropped", 0.5L, ".", "0.5"},
-    {"integer", 100.0L, ".", "100"},
-    {"nine_integer_digits", 123456789.0L, ".", "123456789"},
-    {"ten_integer_digits", 1234567890.0L, ".", "1.23456789E9"},
-    {"exponent_nine_padded", 100000000.0L, ".", "100000000"},
-    {"exponent_ten", 1e9L, ".", "1E9"},
-    {"fixed_down_to_e_minus_3", 0.0001234567891L, ".", "0.000123456789"},
-    {"lowest_fixed", 0.0001L, ".", "0.0001"},
-    {"scientific_below", 0.00001L, ".", "1E-5"},
-    {"scientific_with_digits", 2.506628274631087680242147e-7L, ".", "2.50662827E-7"},
-    {"negative_scientific", -2.506628274631087680242147e-7L, ".", "-2.50662827E-7"},
-    {"large_scientific", 6.02214076e23L, ".", "6.02214076E23"},
-    {"tiny", 1e-4940L, ".", "1E-4940"},
-    {"carry_through_all_digits", 9.999999995L, ".", "10"},
-    {"no_carry_below_half", 9.9999999949999L, ".", "9.99999999"},
-    {"carry_into_scientific", 999999999.5L, ".", "1E9"},
-    {"carry_out_of_fixed", 0.000099999999999L, ".", "0.0001"},
-    {"carry_inside", 1.23456789951L, ".", "1.2345679"},
+    {{"zero"}, 0.0L, ".", "0"},
+    {{"negative_zero"}, -0.0L, ".", "0"},
+    {{"quantile"}, 1.95996398454005423589561L, ".", "1.95996398"},
+    {{"negative"}, -1.95996398454005423589561L, ".", "-1.95996398"},
+    {{"nine_digits_below_one"}, 0.2533471031357997988543227L, ".", "0.253347103"},
+    {{"trailing_zeros_dropped"}, 0.5L, ".", "0.5"},
+    {{"integer"}, 100.0L, ".", "100"},
+    {{"nine_integer_digits"}, 123456789.0L, ".", "123456789"},
+    {{"ten_integer_digits"}, 1234567890.0L, ".", "1.23456789E9"},
+    {{"exponent_nine_padded"}, 100000000.0L, ".", "100000000"},
+    {{"exponent_ten"}, 1e9L, ".", "1E9"},
+    {{"fixed_down_to_e_minus_3"}, 0.0001234567891L, ".", "0.000123456789"},
+    {{"lowest_fixed"}, 0.0001L, ".", "0.0001"},
+    {{"scientific_below"}, 0.00001L, ".", "1E-5"},
+    {{"scientific_with_digits"}, 2.506628274631087680242147e-7L, ".", "2.50662827E-7"},
+    {{"negative_scientific"}, -2.506628274631087680242147e-7L, ".", "-2.50662827E-7"},
+    {{"large_scientific"}, 6.02214076e23L, ".", "6.02214076E23"},
+    {{"tiny"}, 1e-4940L, ".", "1E-4940"},
+    {{"carry_through_all_digits"}, 9.999999995L, ".", "10"},
+    {{"no_carry_below_half"}, 9.9999999949999L, ".", "9.99999999"},
+    {{"carry_into_scientific"}, 999999999.5L, ".", "1E9"},
+    {{"carry_out_of_fixed"}, 0.000099999999999L, ".", "0.0001"},
+    {{"carry_inside"}, 1.23456789951L, ".", "1.2345679"},
+    // The carry stops at the first digit, which it raises instead of becoming a new leading 1.
+    {{"carry_into_first_digit"}, 1.9999999996L, ".", "2"},
+    {{"carry_into_first_digit_below_one"}, 0.19999999996L, ".", "0.2"},
+    {{"carry_into_first_of_two_digits"}, 19.9999999996L, ".", "20"},
     // 1.00000000499999999996 rounds to 18 digits as 1.00000000500000000, whose tenth digit lifts
     // the ninth: the cut is made from the 18-digit text, not from the exact value.
-    {"double_rounding_at_eighteen_digits", 1.00000000499999999996L, ".", "1.00000001"},
-    {"below_the_eighteen_digit_tie", 1.0000000049999999949L, ".", "1"},
-    {"comma", 1.95996398454005423589561L, ",", "1,95996398"},
-    {"comma_scientific", 2.506628274631087680242147e-7L, ",", "2,50662827E-7"},
-    {"comma_below_one", -0.0001234567891L, ",", "-0,000123456789"},
-    {"largest", std::numeric_limits<Extended>::max(), ".", "1.1897315E4932"},
-    {"infinity", std::numeric_limits<Extended>::infinity(), ".", "INF"},
-    {"negative_infinity", -std::numeric_limits<Extended>::infinity(), ".", "-INF"},
-    {"nan", std::numeric_limits<Extended>::quiet_NaN(), ".", "NAN"},
+    {{"double_rounding_at_eighteen_digits"}, 1.00000000499999999996L, ".", "1.00000001"},
+    {{"below_the_eighteen_digit_tie"}, 1.0000000049999999949L, ".", "1"},
+    {{"comma"}, 1.95996398454005423589561L, ",", "1,95996398"},
+    {{"comma_scientific"}, 2.506628274631087680242147e-7L, ",", "2,50662827E-7"},
+    {{"comma_below_one"}, -0.0001234567891L, ",", "-0,000123456789"},
+    {{"largest"}, std::numeric_limits<Extended>::max(), ".", "1.1897315E4932"},
+    {{"infinity"}, std::numeric_limits<Extended>::infinity(), ".", "INF"},
+    {{"negative_infinity"}, -std::numeric_limits<Extended>::infinity(), ".", "-INF"},
+    {{"nan"}, std::numeric_limits<Extended>::quiet_NaN(), ".", "NAN"},
 };
 
 class GeneralFormat : public ::testing::TestWithParam<Case> {};
@@ -62,8 +65,7 @@ TEST_P(GeneralFormat, WritesNineSignificantDigits) {
     EXPECT_EQ(FormatGeneral(c.value, c.separator), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Format, GeneralFormat, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Format, GeneralFormat, ::testing::ValuesIn(kCases), testing::RowName());
 
 }  // namespace
 }  // namespace normq

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Reference values that the C++ unit tests paste, computed with mpmath.
+
+Each argument is the C++ literal as the compiler holds it: the decimal (or hex)
+text rounded to nearest in the x87 extended format, subnormals included
+(round_ext of make_quantile_cases.py).  The function is then evaluated at 50
+digits and printed to 25 significant digits, the form the tests hold:
+
+    python3 tests/reference/make_numeric_references.py   # needs python3-mpmath
+
+prints one block per table, one line per row: its name and its value; and
+the two figures that the tolerance comments of normal_distribution_test.cpp
+quote (the series' rounding bound, the shift from erfc's rounded argument).
+Quantiles come from make_quantile_cases.quantile (Newton on log erfc at 70
+digits), the shown lines of the command from make_quantile_cases.expected.
+"""
+import re
+import sys
+from fractions import Fraction
+from pathlib import Path
+
+import mpmath as mp
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_quantile_cases import expected, quantile, round_ext  # noqa: E402
+
+DIGITS = 25
+
+
+def literal(text):
+    """The extended value of a C++ floating literal, as an exact Fraction."""
+    m = re.fullmatch(r"([+-]?)0x([0-9a-f]+)(?:\.([0-9a-f]*))?p([+-]?\d+)", text, re.I)
+    if m:
+        fraction = m[3] or ""
+        v = Fraction(int(m[2] + fraction, 16)) * Fraction(2) ** (int(m[4]) - 4 * len(fraction))
+        v = -v if m[1] == "-" else v
+    else:
+        v = Fraction(text)
+    x = round_ext(v)
+    assert x is not None, text
+    return x
+
+
+def mpf(x):
+    return mp.mpf(x.numerator) / x.denominator
+
+
+def show(value):
+    return mp.nstr(value, DIGITS, min_fixed=-5, max_fixed=5)
+
+
+def block(title, rows, function):
+    print(title)
+    for name, text in rows:
+        print("  %-36s %s" % (name, show(function(mpf(literal(text))))))
+    print()
+
+
+def area(x):
+    return mp.ncdf(x) - mp.mpf(1) / 2
+
+
+def exp_rows():
+    block("tests/numeric/extended_exp_test.cpp: exp(x)", [
+        ("one", "1"),
+        ("minus_half", "-0.5"),
+        ("tiny", "-1e-5"),
+        ("table_edge", "0.010830424696249145"),
+        ("minus_twelve_and_a_half", "-12.5"),
+        ("below_double_range", "-700"),
+        ("near_smallest_normal", "-11355.5"),
+        ("subnormal_result", "-11390"),
+    ], mp.exp)
+    block("tests/numeric/extended_exp_test.cpp: exp(x) / 2^16383", [
+        ("near_overflow", "11356.5"),
+    ], lambda x: mp.exp(x) / mp.mpf(2) ** 16383)
+
+
+def distribution_rows():
+    block("tests/numeric/normal_distribution_test.cpp: ncdf(x) - 1/2", [
+        ("half", "0.5"),
+        ("one", "1"),
+        ("two_and_a_half", "2.5"),
+        ("three", "3"),
+        ("series_limit", "6.8"),
+        ("tail_seven", "7"),
+    ], area)
+    block("tests/numeric/normal_distribution_test.cpp: ncdf(x)", [
+        ("quarter", "0.25"),
+        ("minus_half", "-0.5"),
+        ("minus_one", "-1"),
+        ("three", "3"),
+        ("z_975", "1.959963984540054"),
+        ("z_025", "-1.959963984540054"),
+        ("below_minus_one_by_an_ulp", "-0x1.0000000000000002p0"),
+        ("minus_one_and_a_twentieth", "-1.05"),
+        ("minus_one_point_one", "-1.1"),
+        ("minus_five", "-5"),
+        ("minus_eight", "-8"),
+        ("minus_ten", "-10"),
+        ("minus_thirty_seven", "-37"),
+    ], mp.ncdf)
+    block("tests/numeric/normal_distribution_test.cpp: npdf(x)", [
+        ("zero", "0"),
+        ("one", "1"),
+        ("minus_two_and_a_half", "-2.5"),
+        ("eight", "8"),
+    ], mp.npdf)
+
+
+def series_rows():
+    """NormalArea's series, S = sum over even n of c_n/(n+1), where c_n are the
+    Taylor coefficients of exp(a(t - t^2/2)), a = x^2/4: c_0 = 1, c_1 = a,
+    n c_n = a (c_{n-1} - c_{n-2}).  After checking that x exp(-x^2/8) S/sqrt(2 pi)
+    is ncdf(x) - 1/2, prints the passes the loop takes (until a term falls below
+    the sum's last place) and 3 sum (n+1)|c_n| / S, the rough bound in epsilons
+    on the rounding that the recurrence leaves in S, quoted by the area's rows."""
+    print("tests/numeric/normal_distribution_test.cpp: the series' passes and rounding bound")
+    for x in ["0.5", "1", "2.5", "3", "6.8"]:
+        x = mpf(literal(x))
+        a = x * x / 4
+        c = [mp.mpf(1), a]
+        for n in range(2, 200):
+            c.append(a * (c[-1] - c[-2]) / n)
+        s = mp.fsum(c[n] / (n + 1) for n in range(0, 200, 2))
+        assert abs(x * mp.exp(-x * x / 8) * s / mp.sqrt(2 * mp.pi) - area(x)) < mp.mpf(10) ** -45
+        passes = next(k for k in range(2, 200, 2) if abs(c[k] / (k + 1)) < s * mp.mpf(2) ** -65) // 2
+        bound = 3 * mp.fsum((n + 1) * abs(c[n]) for n in range(2 * passes + 2)) / s
+        print("  x = %-5s %2d passes, bound %s" % (mp.nstr(x, 3), passes, mp.nstr(bound, 2)))
+    print()
+
+
+def tail_shift_rows():
+    """NormalCdf below -1 is erfc(t)/2 with t = x/sqrt(2) rounded to extended,
+    sqrt(2) itself rounded first.  Prints how far that moves Q from ncdf(x), in
+    epsilons (2^-63) relative, the part of the tail rows' error that erfc's own
+    accuracy does not decide."""
+    print("tests/numeric/normal_distribution_test.cpp: the shift of Q from erfc's rounded argument")
+    sqrt_two = literal("1.414213562373095048801688724209698079")
+    for x in ["-1.05", "-1.1", "-5", "-8", "-10", "-37"]:
+        x = literal(x)
+        t = mpf(round_ext(-x / sqrt_two))
+        exact = mp.ncdf(mpf(x))
+        shift = (mp.erfc(t) / 2 - exact) / exact * mp.mpf(2) ** 63
+        print("  x = %-5s %s" % (mp.nstr(mpf(x), 3), mp.nstr(shift, 3)))
+    print()
+
+
+def quantile_rows():
+    def z(p):
+        return quantile(literal(p))
+
+    print("tests/numeric/normal_quantile_test.cpp, solvers_test.cpp: z with ncdf(z) = p")
+    for name, p in [
+        ("centre_0_6", "0.6"),
+        ("just_above_half", "0.5000001"),
+        ("p_0_3", "0.3"),
+        ("p_0_975", "0.975"),
+        ("p_0_9", "0.9"),
+        ("p_0_025", "0.025"),
+        ("p_0_01", "0.01"),
+        ("p_1em6", "1e-6"),
+        ("p_1em10", "1e-10"),
+        ("p_1em12", "1e-12"),
+        ("p_1em20", "1e-20"),
+        ("p_1em100", "1e-100"),
+        ("p_1em300", "1e-300"),
+        ("p_1em4000", "1e-4000"),
+        ("subnormal_1em4940", "1e-4940"),
+        ("just_below_one", "0.99999999999999999"),
+    ]:
+        with mp.workdps(50):
+            print("  %-36s %s" % (name, show(z(p))))
+    print()
+
+
+def command_rows():
+    print("tests/command/calc_command_test.cpp: the line shown for a typed text")
+    for text in ["0.975", "0.95", " 0.9 ", "0.6", "0.5", "0.5000001", "0.025", "1e-10",
+                 "1e-12", "1e-100", "1e-300", "0.999999999999", "0.99999999999999999994",
+                 "1e-4940", "0.99999999999999999999", "0.5000000000000000000001",
+                 "0.4999999999999999999"]:
+        print("  %-36r %s" % (text, expected(text, ".")[0]))
+    print()
+
+
+def main():
+    mp.mp.dps = 50
+    exp_rows()
+    distribution_rows()
+    series_rows()
+    tail_shift_rows()
+    quantile_rows()
+    command_rows()
+
+
+if __name__ == "__main__":
+    main()
