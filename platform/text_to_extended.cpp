@@ -147,6 +147,35 @@ Decimal Shifted(Decimal d, Wide shift) {
     return d;
 }
 
+// 1/2 - p for 0 < p < 0.1, p = 0.D x 10^E and `rounded` its nearest extended value.
+//
+// The exact digits, 0.4 9...9 (1 - 0.D) with -E - 1 nines, run long for a small p, while the
+// rounded p nearly always settles the result: 1/2 - rounded = hi + lo exactly (Fast2Sum, as
+// 1/2 > rounded), and p lies within half a unit of `rounded`. Unless lo and that half unit
+// together reach a point halfway between hi and a neighbour, 1/2 - p rounds to hi too.
+Extended HalfMinusSmall(const std::string& digits, bool sticky, Wide exponent, Extended rounded) {
+    const Extended hi = 0.5L - rounded;
+    const Extended lo = (0.5L - hi) - rounded;
+    const Extended halfUnitOfP = (std::nextafter(rounded, 1.0L) - rounded) / 2;
+    const Extended halfwayBelow = (hi - std::nextafter(hi, 0.0L)) / 2;
+    const Extended halfwayAbove = (std::nextafter(hi, 1.0L) - hi) / 2;
+    if (lo - halfUnitOfP > -halfwayBelow && lo + halfUnitOfP < halfwayAbove) {
+        return hi;
+    }
+    Decimal offset{"4", false, 0};
+    const Wide nines = -exponent - 1;
+    if (nines > static_cast<Wide>(kMaxSignificantDigits)) {
+        offset.digits.append(kMaxSignificantDigits, '9');
+        offset.sticky = true;
+    } else {
+        offset.digits.append(static_cast<std::size_t>(nines), '9');
+        const Decimal complement = OneMinus(digits, sticky);
+        offset.digits += complement.digits;
+        offset.sticky = complement.sticky;
+    }
+    return Round(std::move(offset), false);
+}
+
 }  // namespace
 
 void DecimalScanner::Window::Add(std::string_view more) {
@@ -319,20 +348,8 @@ TypedDecimal DecimalScanner::Finish() const {
     const bool restIsZero = rest.digits.empty() && !rest.sticky;
     const char first = d.digits.front();
     if (exponent < 0) {
-        // p < 0.1: 1/2 - p = 0.4 9...9 (1 - 0.D) with -E - 1 nines.
         read.tail = read.value;
-        Decimal offset{"4", false, 0};
-        const Wide nines = -exponent - 1;
-        if (nines > static_cast<Wide>(kMaxSignificantDigits)) {
-            offset.digits.append(kMaxSignificantDigits, '9');
-            offset.sticky = true;
-        } else {
-            offset.digits.append(static_cast<std::size_t>(nines), '9');
-            const Decimal complement = OneMinus(d.digits, d.sticky);
-            offset.digits += complement.digits;
-            offset.sticky = complement.sticky;
-        }
-        read.offset = Round(std::move(offset), false);
+        read.offset = HalfMinusSmall(d.digits, d.sticky, exponent, read.value);
         return read;
     }
 
