@@ -66,6 +66,8 @@ Extended NormalArea(Extended x) {
     return ((ExtendedExp(a * -0.5L) * x) * sum) / std::sqrt(kTwoPi);
 }
 
+Extended NormalSignedArea(Extended x) { return x < 0 ? -NormalArea(x) : NormalArea(x); }
+
 Extended NormalCdf(Extended x) {
     if (x < kLowerTailStart) {
         return NormalUpperTail(-x);

@@ -8,6 +8,10 @@ namespace normq {
 // Area under the standard normal density between 0 and |x|, in [0, 0.5].
 Extended NormalArea(Extended x);
 
+// The area between 0 and x, signed as x: Phi(x) - 1/2 with full relative precision near 0, and
+// increasing everywhere.
+Extended NormalSignedArea(Extended x);
+
 // Lower-tail probability Phi(x), clamped to [0, 1].
 Extended NormalCdf(Extended x);
 

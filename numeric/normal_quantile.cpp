@@ -27,27 +27,24 @@ namespace {
 constexpr Extended kTolerance = 1e-12L;
 constexpr Extended kCentre = 0.25L;
 
-// The area between 0 and x, signed as x: increasing everywhere, as the solver's fallback needs.
-Extended SignedArea(Extended x) { return x < 0 ? -NormalArea(x) : NormalArea(x); }
-
 // Solves F(z) = target from 0 and closes with one more Newton step: when Newton runs out of
 // passes the bisection stops at a relative width of 1e-12, which leaves the ninth digit
 // undecided near a rounding boundary. One more step squares that error; after a converged Newton
 // search it changes only the last bits.
-Extended Solve(RealFunction f, Extended target) {
+Extended Solve(RealFunction f, RealFunction df, Extended target) {
     Extended z = 0;
-    SolveNewton(z, f, NormalPdf, target, kTolerance);
-    return z + (target - f(z)) / NormalPdf(z);
+    SolveNewton(z, f, df, target, kTolerance);
+    return z + (target - f(z)) / df(z);
 }
 
 }  // namespace
 
-Extended NormalQuantile(const SplitProbability& p) {
+Extended NormalQuantile(const SplitProbability& p, const NormalFunctions& f) {
     if (p.offset < kCentre) {
-        const Extended z = Solve(SignedArea, p.offset);
+        const Extended z = Solve(f.signedArea, f.pdf, p.offset);
         return p.aboveHalf || z == 0 ? z : -z;  // p = 1/2 gives +0
     }
-    const Extended z = Solve(NormalCdf, p.tail);
+    const Extended z = Solve(f.cdf, f.pdf, p.tail);
     return p.aboveHalf ? -z : z;
 }
 

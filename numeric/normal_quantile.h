@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/extended.h"
+#include "numeric/normal_distribution.h"
 
 namespace normq {
 
@@ -13,8 +14,15 @@ struct SplitProbability {
     bool aboveHalf;   // p > 1/2
 };
 
+// The functions that the quantile evaluates; a test can count its evaluations through them.
+struct NormalFunctions {
+    RealFunction cdf = NormalCdf;
+    RealFunction signedArea = NormalSignedArea;
+    RealFunction pdf = NormalPdf;
+};
+
 // z with Phi(z) = p.
-Extended NormalQuantile(const SplitProbability& p);
+Extended NormalQuantile(const SplitProbability& p, const NormalFunctions& f = {});
 
 // The same for a p held exactly in extended, 0 < p < 1.
 Extended NormalQuantile(Extended p);

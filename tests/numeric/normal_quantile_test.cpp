@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "numeric/normal_distribution.h"
 #include "tests/support/extended_match.h"
@@ -23,16 +24,15 @@ class NormalQuantileTable : public ::testing::TestWithParam<Case> {};
 
 // z's relative error is Phi's absolute error over phi(z) * |z|.
 const Case kCases[] = {
-    // Near the centre Phi is held to half its last place, 2^-66 just below 0.5: 1.3 epsilons of z
-    // at 0.6, 0.7 at 0.3.
+    // Near the centre the area is solved for |p - 1/2| (0.1 and 0.2 here, each rounded once) and
+    // held to about its last place: an epsilon or so of z at 0.6 and at 0.3.
     {{"centre_0_6"}, 0.6L, 0.2533471031357997988543227L, 64},
     {{"p_0_3"}, 0.3L, -0.5244005127080407840071065L, 64},
-    // The same 2^-66 against z = 2.5e-7 is up to 1.25e6 epsilons: Newton stops anywhere in a
-    // stretch of z where Phi rounds to the target, and for this p lands 9.7e4 from the root.
-    {{"just_above_half"}, 0.5000001L, 2.506628274631087680242147e-7L, 1e5},
+    // Near 1/2 the area is solved for p - 1/2 itself (exact in binary for this p), not Phi for p:
+    // a few epsilons of z, however small z is.
+    {{"just_above_half"}, 0.5000001L, 2.506628274631087680242147e-7L, 16},
     // Further out Phi / (phi(z) * |z|) falls to about 1 / z^2, which cancels the z^2 growth of
-    // Phi's
-    // error from erfc's rounded argument: about an epsilon of z.
+    // Phi's error from erfc's rounded argument: about an epsilon of z.
     {{"p_0_975"}, 0.975L, 1.95996398454005423589561L, 16},
     {{"p_0_9"}, 0.9L, 1.281551565544600466841546L, 16},
     {{"p_0_01"}, 0.01L, -2.326347874040841100893234L, 16},
@@ -57,6 +57,66 @@ TEST_P(NormalQuantileTable, MatchesReference) {
 
 INSTANTIATE_TEST_SUITE_P(Quantile, NormalQuantileTable, ::testing::ValuesIn(kCases),
                          testing::RowName());
+
+struct SplitCase : testing::NamedRow {
+    SplitProbability p;
+    Extended z;
+    Extended epsilons;
+};
+
+class SplitQuantileTable : public ::testing::TestWithParam<SplitCase> {};
+
+const SplitCase kSplitCases[] = {
+    // Near 1/2 the area is solved for the offset itself: z = sqrt(2 pi) d (1 + ...), held to the
+    // area's own few epsilons however small d is.
+    {{"hair_above_half"}, {0.5L, 1e-30L, true}, 2.506628274631000502495201e-30L, 16},
+    {{"hair_below_half"}, {0.5L, 3e-25L, false}, -7.519884823893001507291452e-25L, 16},
+    // The area's relative error at the switch to the tails is about that of Phi at 0.25.
+    {{"offset_just_below_a_quarter"}, {0.2501L, 0.2499L, true}, 0.6741750970746589026686074L, 64},
+    // Near 1 the tail carries the digits that p = 1 - 1e-20 in extended would have lost.
+    {{"hair_below_one"}, {1e-20L, 0.5L, true}, 9.26234008979840757371371L, 16},
+};
+
+TEST_P(SplitQuantileTable, MatchesReference) {
+    const SplitCase& c = GetParam();
+    EXPECT_WITHIN_EPS(NormalQuantile(c.p), c.z, c.epsilons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quantile, SplitQuantileTable, ::testing::ValuesIn(kSplitCases),
+                         testing::RowName());
+
+// Phi, the signed area and the density, counted: the quantile's evaluations for a p.
+long g_evaluations = 0;
+Extended CountedCdf(Extended x) {
+    ++g_evaluations;
+    return NormalCdf(x);
+}
+Extended CountedSignedArea(Extended x) {
+    ++g_evaluations;
+    return NormalSignedArea(x);
+}
+Extended CountedPdf(Extended x) {
+    ++g_evaluations;
+    return NormalPdf(x);
+}
+
+TEST(NormalQuantile, EvaluationsStayWithinTheWorstCase) {
+    // normal_quantile.cpp works out 230 for the smallest subnormal tail; nothing may cost more.
+    std::vector<SplitProbability> ps = {
+        {0x1p-16445L, 0.5L, false}, {0x1p-16445L, 0.5L, true}, {0.5L, 0.0L, false},
+        {0.5L, 0x1p-16445L, true},  {0.25L, 0.25L, false},     {0.2500001L, 0.2499999L, true},
+    };
+    for (Extended t = 1e-4950L; t < 0.25L; t *= 1e7L) {
+        ps.push_back({t, 0.5L - t, false});
+        ps.push_back({0.5L - t, t, true});
+    }
+    const NormalFunctions counted{CountedCdf, CountedSignedArea, CountedPdf};
+    for (const SplitProbability& p : ps) {
+        g_evaluations = 0;
+        NormalQuantile(p, counted);
+        EXPECT_LE(g_evaluations, 230) << testing::Full(p.tail) << " " << testing::Full(p.offset);
+    }
+}
 
 TEST(NormalQuantile, HalfIsExactlyZero) {
     const Extended z = NormalQuantile(0.5L);

@@ -174,6 +174,25 @@ def quantile_rows():
     print()
 
 
+def split_rows():
+    print("tests/numeric/normal_quantile_test.cpp: z for p given by its tail, offset and side")
+    for name, tail, offset, above in [
+        ("hair_above_half", "0.5", "1e-30", True),
+        ("hair_below_half", "0.5", "3e-25", False),
+        ("offset_just_below_a_quarter", "0.25", "0.2499", True),
+        ("hair_below_one", "1e-20", "0.5", True),
+    ]:
+        # The exact p that the parts describe, from whichever part carries its digits.
+        half = Fraction(1, 2)
+        if literal(offset) < Fraction(1, 4):
+            p = half + literal(offset) if above else half - literal(offset)
+        else:
+            p = 1 - literal(tail) if above else literal(tail)
+        with mp.workdps(50):
+            print("  %-36s %s" % (name, show(quantile(p))))
+    print()
+
+
 def command_rows():
     print("tests/command/calc_command_test.cpp: the line shown for a typed text")
     for text in ["0.975", "0.95", " 0.9 ", "0.6", "0.5", "0.5000001", "0.025", "1e-10",
@@ -191,6 +210,7 @@ def main():
     series_rows()
     tail_shift_rows()
     quantile_rows()
+    split_rows()
     command_rows()
 
 
