@@ -1,5 +1,3 @@
-// Reads the decimal separator from the user's locale through Qt.
-//
 // QLocale::system() takes LC_ALL, LC_NUMERIC and LANG in that order and knows every locale's
 // separator from its own data, so a locale that glibc has not generated still gives the right one.
 // The C library is no help here: setlocale() fails for such a locale and leaves ".".

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/cli/cli_process.h"
+#include "tests/support/named_rows.h"
 
 namespace normq::test {
 namespace {
@@ -112,13 +113,10 @@ void Redirect(int fd, const char* path, int flags) {
     close(opened);
 }
 
-struct PiecesCase {
-    const char* name;
+struct PiecesCase : testing::NamedRow {
     std::vector<std::string> pieces;  // each arrives in a read of its own
     std::string expected;
 };
-
-void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
 
 class NormqCliPieces : public ::testing::TestWithParam<PiecesCase> {};
 
@@ -137,21 +135,21 @@ TEST_P(NormqCliPieces, ALineCutBetweenReadsGetsTheAnswerOfTheWholeLine) {
 // A carriage return is removed only where a newline or the end of input follows it, whichever
 // read brings that.
 const PiecesCase kPiecesCases[] = {
-    {"among_digits", {"0.9", "75\n"}, "1.95996398\n"},
-    {"at_the_separator", {"0", ".975\n"}, "1.95996398\n"},
-    {"before_the_newline", {"0.975", "\n"}, "1.95996398\n"},
-    {"over_many_reads", {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
-    {"between_whole_lines", {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
-    {"carriage_return_then_newline", {"0.975\r", "\n"}, "1.95996398\n"},
-    {"carriage_return_alone", {"0.975", "\r", "\n"}, "1.95996398\n"},
-    {"carriage_return_inside", {"0.9\r", "75\n"}, kRefused},
-    {"two_carriage_returns", {"0.975\r", "\r\n"}, kRefused},
-    {"carriage_return_at_end_of_input", {"0.", "5\r"}, "0\n"},
-    {"lone_carriage_return_at_end", {"0.5\n", "\r"}, "0\n" + kRefused},
+    {{"among_digits"}, {"0.9", "75\n"}, "1.95996398\n"},
+    {{"at_the_separator"}, {"0", ".975\n"}, "1.95996398\n"},
+    {{"before_the_newline"}, {"0.975", "\n"}, "1.95996398\n"},
+    {{"over_many_reads"}, {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
+    {{"between_whole_lines"}, {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
+    {{"carriage_return_then_newline"}, {"0.975\r", "\n"}, "1.95996398\n"},
+    {{"carriage_return_alone"}, {"0.975", "\r", "\n"}, "1.95996398\n"},
+    {{"carriage_return_inside"}, {"0.9\r", "75\n"}, kRefused},
+    {{"two_carriage_returns"}, {"0.975\r", "\r\n"}, kRefused},
+    {{"carriage_return_at_end_of_input"}, {"0.", "5\r"}, "0\n"},
+    {{"lone_carriage_return_at_end"}, {"0.5\n", "\r"}, "0\n" + kRefused},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cut, NormqCliPieces, ::testing::ValuesIn(kPiecesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
     CliRun run = RunCli({}, "", {}, [] { Redirect(STDIN_FILENO, ".", O_RDONLY); });
@@ -305,13 +303,10 @@ TEST(NormqCli, OnlyALetterAfterTheDashesMakesAnOption) {
     }
 }
 
-struct LocaleCase {
-    const char* name;
+struct LocaleCase : testing::NamedRow {
     std::vector<std::string> environment;
     const char* expected;  // for the texts "0,975" and "0.975"
 };
-
-void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class NormqCliLocale : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -325,16 +320,18 @@ const std::string kPointLocale = kRefused + "1.95996398\n";
 
 // de_DE need not be generated on this system: the separator comes from Qt's own locale data.
 const LocaleCase kLocaleCases[] = {
-    {"none_set", {}, kPointLocale.c_str()},
-    {"lang", {"LANG=de_DE.UTF-8"}, kCommaLocale.c_str()},
-    {"japanese", {"LANG=ja_JP.UTF-8"}, kPointLocale.c_str()},
-    {"lc_numeric_over_lang", {"LANG=C", "LC_NUMERIC=fr_FR.UTF-8"}, kCommaLocale.c_str()},
-    {"lc_all_over_lc_numeric", {"LC_ALL=C.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}, kPointLocale.c_str()},
-    {"lc_all_comma", {"LC_ALL=de_DE.UTF-8", "LANG=en_US.UTF-8"}, kCommaLocale.c_str()},
+    {{"none_set"}, {}, kPointLocale.c_str()},
+    {{"lang"}, {"LANG=de_DE.UTF-8"}, kCommaLocale.c_str()},
+    {{"japanese"}, {"LANG=ja_JP.UTF-8"}, kPointLocale.c_str()},
+    {{"lc_numeric_over_lang"}, {"LANG=C", "LC_NUMERIC=fr_FR.UTF-8"}, kCommaLocale.c_str()},
+    {{"lc_all_over_lc_numeric"},
+     {"LC_ALL=C.UTF-8", "LC_NUMERIC=de_DE.UTF-8"},
+     kPointLocale.c_str()},
+    {{"lc_all_comma"}, {"LC_ALL=de_DE.UTF-8", "LANG=en_US.UTF-8"}, kCommaLocale.c_str()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Separator, NormqCliLocale, ::testing::ValuesIn(kLocaleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 }  // namespace
 }  // namespace normq::test

@@ -15,53 +15,53 @@
 
 #include "platform/exceptions.h"
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 
 namespace normq {
 namespace {
 
-struct Accepted {
-    const char* name;
+struct Accepted : testing::NamedRow {
     std::string text;
     const char* separator;
     Extended expected;
 };
-
-void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
 
 // 1 - 3 * 2^-65, halfway between 1 - 2^-63 (even significand) and 1 - 2^-64.
 const std::string kTieBelowOne =
     "0.99999999999999999991868483706358716744944103993475437164306640625";
 
 const Accepted kAcceptedCases[] = {
-    {"plain", "0.975", ".", 0.975L},
-    {"spaces_around", "  0.9  ", ".", 0.9L},
-    {"plus_sign", "+0.25", ".", 0.25L},
-    {"minus_sign", "-0.3", ".", -0.3L},
-    {"integer", "1", ".", 1.0L},
-    {"leading_separator", ".5", ".", 0.5L},
-    {"trailing_separator", "5.", ".", 5.0L},
-    {"leading_zeros", "000000.000125", ".", 0.000125L},
-    {"exponent", "1e-10", ".", 1e-10L},
-    {"exponent_upper_plus", "2.5E+3", ".", 2500.0L},
-    {"exponent_leading_zeros", "5e-0000000000000000000000000010", ".", 5e-10L},
-    {"exponent_without_digits", "0.5e", ".", 0.5L},
-    {"exponent_sign_without_digits", "0.5E-", ".", 0.5L},
-    {"exponent_then_spaces", "1e-3   ", ".", 1e-3L},
-    {"many_digits", "0.12345678901234567890123456789", ".", 0.12345678901234567890123456789L},
-    {"digits_before_exponent", "12345e-5", ".", 0.12345L},
-    {"comma_separator", "0,975", ",", 0.975L},
-    {"subnormal", "1e-4945", ".", 1e-4945L},
-    {"smallest_subnormal", "3.6452e-4951", ".", 0x1p-16445L},
-    {"largest_finite", "1.18973149535723176502e4932", ".", 0x1.fffffffffffffffep16383L},
-    {"tie_goes_to_even", kTieBelowOne, ".", 1.0L - 0x1p-63L},
+    {{"plain"}, "0.975", ".", 0.975L},
+    {{"spaces_around"}, "  0.9  ", ".", 0.9L},
+    {{"plus_sign"}, "+0.25", ".", 0.25L},
+    {{"minus_sign"}, "-0.3", ".", -0.3L},
+    {{"integer"}, "1", ".", 1.0L},
+    {{"leading_separator"}, ".5", ".", 0.5L},
+    {{"trailing_separator"}, "5.", ".", 5.0L},
+    {{"leading_zeros"}, "000000.000125", ".", 0.000125L},
+    {{"exponent"}, "1e-10", ".", 1e-10L},
+    {{"exponent_upper_plus"}, "2.5E+3", ".", 2500.0L},
+    {{"exponent_leading_zeros"}, "5e-0000000000000000000000000010", ".", 5e-10L},
+    {{"exponent_without_digits"}, "0.5e", ".", 0.5L},
+    {{"exponent_sign_without_digits"}, "0.5E-", ".", 0.5L},
+    {{"exponent_then_spaces"}, "1e-3   ", ".", 1e-3L},
+    {{"many_digits"}, "0.12345678901234567890123456789", ".", 0.12345678901234567890123456789L},
+    {{"digits_before_exponent"}, "12345e-5", ".", 0.12345L},
+    {{"comma_separator"}, "0,975", ",", 0.975L},
+    {{"subnormal"}, "1e-4945", ".", 1e-4945L},
+    {{"smallest_subnormal"}, "3.6452e-4951", ".", 0x1p-16445L},
+    {{"largest_finite"}, "1.18973149535723176502e4932", ".", 0x1.fffffffffffffffep16383L},
+    {{"tie_goes_to_even"}, kTieBelowOne, ".", 1.0L - 0x1p-63L},
     // A nonzero digit 13,000 places in, far past the digits kept, still lifts a tie.
-    {"sticky_digit_beyond_kept_digits", kTieBelowOne + std::string(13000, '0') + "1", ".",
+    {{"sticky_digit_beyond_kept_digits"},
+     kTieBelowOne + std::string(13000, '0') + "1",
+     ".",
      1.0L - 0x1p-64L},
-    {"megabyte_of_digits", "0." + std::string(1 << 20, '3'), ".", 1.0L / 3.0L},
-    {"zero", "0", ".", 0.0L},
-    {"underflows_to_zero", "1e-5000", ".", 0.0L},
-    {"huge_exponent_of_zero", "0e99999999999999999999", ".", 0.0L},
-    {"huge_negative_exponent", "7e-99999999999999999999", ".", 0.0L},
+    {{"megabyte_of_digits"}, "0." + std::string(1 << 20, '3'), ".", 1.0L / 3.0L},
+    {{"zero"}, "0", ".", 0.0L},
+    {{"underflows_to_zero"}, "1e-5000", ".", 0.0L},
+    {{"huge_exponent_of_zero"}, "0e99999999999999999999", ".", 0.0L},
+    {{"huge_negative_exponent"}, "7e-99999999999999999999", ".", 0.0L},
 };
 
 class AcceptedText : public ::testing::TestWithParam<Accepted> {};
@@ -73,53 +73,50 @@ TEST_P(AcceptedText, ConvertsToTheNearestExtended) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, AcceptedText, ::testing::ValuesIn(kAcceptedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
-struct Refused {
-    const char* name;
+struct Refused : testing::NamedRow {
     std::string text;
     const char* separator;
 };
 
-void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
-
 const Refused kRefusedCases[] = {
-    {"empty", "", "."},
-    {"only_spaces", "   ", "."},
-    {"letters", "abc", "."},
-    {"other_separator", "0,975", "."},
-    {"point_in_comma_locale", "0.975", ","},
-    {"full_width", "０．９", "."},
-    {"tab_before", "\t0.5", "."},
-    {"tab_after", "0.5\t", "."},
-    {"no_break_space",
+    {{"empty"}, "", "."},
+    {{"only_spaces"}, "   ", "."},
+    {{"letters"}, "abc", "."},
+    {{"other_separator"}, "0,975", "."},
+    {{"point_in_comma_locale"}, "0.975", ","},
+    {{"full_width"}, "０．９", "."},
+    {{"tab_before"}, "\t0.5", "."},
+    {{"tab_after"}, "0.5\t", "."},
+    {{"no_break_space"},
      "\xC2\xA0"
      "0.5",
      "."},
-    {"lone_separator", ".", "."},
-    {"lone_sign", "-", "."},
-    {"two_signs", "+-0.5", "."},
-    {"space_after_sign", "- 0.5", "."},
-    {"space_inside", "1 0", "."},
-    {"two_separators", "1..5", "."},
-    {"separator_after_digits_twice", "1.5.", "."},
-    {"thousands_separator", "1,000.5", "."},
-    {"exponent_alone", "e5", "."},
-    {"separator_then_exponent", ".e5", "."},
-    {"two_exponents", "1e5e", "."},
-    {"separator_in_exponent", "1e2.5", "."},
-    {"hexadecimal", "0x0.8", "."},
-    {"infinity", "inf", "."},
-    {"nan", "nan", "."},
-    {"trailing_letter", "0.5a", "."},
-    {"embedded_nul", std::string("0.5\0", 4), "."},
-    {"overflow", "1e5000", "."},
-    {"just_beyond_largest", "1.18973149535723176509e4932", "."},
-    {"huge_exponent", "1e99999999999999999999", "."},
-    {"negative_overflow", "-2e4932", "."},
+    {{"lone_separator"}, ".", "."},
+    {{"lone_sign"}, "-", "."},
+    {{"two_signs"}, "+-0.5", "."},
+    {{"space_after_sign"}, "- 0.5", "."},
+    {{"space_inside"}, "1 0", "."},
+    {{"two_separators"}, "1..5", "."},
+    {{"separator_after_digits_twice"}, "1.5.", "."},
+    {{"thousands_separator"}, "1,000.5", "."},
+    {{"exponent_alone"}, "e5", "."},
+    {{"separator_then_exponent"}, ".e5", "."},
+    {{"two_exponents"}, "1e5e", "."},
+    {{"separator_in_exponent"}, "1e2.5", "."},
+    {{"hexadecimal"}, "0x0.8", "."},
+    {{"infinity"}, "inf", "."},
+    {{"nan"}, "nan", "."},
+    {{"trailing_letter"}, "0.5a", "."},
+    {{"embedded_nul"}, std::string("0.5\0", 4), "."},
+    {{"overflow"}, "1e5000", "."},
+    {{"just_beyond_largest"}, "1.18973149535723176509e4932", "."},
+    {{"huge_exponent"}, "1e99999999999999999999", "."},
+    {{"negative_overflow"}, "-2e4932", "."},
     // The Arabic decimal separator, two bytes in UTF-8: half of it is no separator.
-    {"half_a_separator", "0\xD9", "\xD9\xAB"},
-    {"half_a_separator_then_digits",
+    {{"half_a_separator"}, "0\xD9", "\xD9\xAB"},
+    {{"half_a_separator_then_digits"},
      "0\xD9"
      "5",
      "\xD9\xAB"},
@@ -133,7 +130,7 @@ TEST_P(RefusedText, RaisesConvertError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, RefusedText, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(TextToExtended, ConvertErrorIsAnException) {
     EXPECT_THROW(TextToExtended("x", "."), Exception);
@@ -203,39 +200,45 @@ namespace {
 const std::string kOneMinusTie =
     "0.99902343749999999999994706044079660622880822984370752237737178802490234375";
 
-struct Split {
-    const char* name;
+struct Split : testing::NamedRow {
     std::string text;
     bool aboveHalf;
     Extended tail;
     Extended offset;
 };
 
-void PrintTo(const Split& c, std::ostream* os) { *os << c.name; }
-
 // Each expectation is the exact difference, written as a decimal literal that the compiler
 // rounds once, or as an exact binary value.
 const Split kSplitCases[] = {
-    {"three_quarters", "0.75", true, 0.25L, 0.25L},
-    {"small", "0.0001", false, 1e-4L, 0.4999L},
-    {"below_half", "0.3", false, 0.3L, 0.2L},
-    {"half", "0.5", false, 0.5L, 0.0L},
-    {"half_as_integer_mantissa", "5000e-4", false, 0.5L, 0.0L},
-    {"hair_below_one", "0.999999999999999999999", true, 1e-21L, 0.5L},
-    {"hair_below_one_integer_mantissa", "99999e-5", true, 1e-5L, 0.49999L},
-    {"hair_above_half", "0.5000000000000000000001", true, 0.5L, 1e-22L},
-    {"hair_above_half_integer_mantissa", "5000000000000000000000001e-25", true, 0.5L, 1e-25L},
-    {"hair_below_half", "0.4999999999999999999", false, 0.4999999999999999999L, 1e-19L},
-    {"far_below_half", "0.5e-4000", false, 0.5e-4000L, 0.5L},
-    {"thousands_of_digits_above_half", "0.5" + std::string(4000, '0') + "1", true, 0.5L, 1e-4002L},
-    {"tail_subnormal", "0." + std::string(4945, '9') + "5", true, 5e-4946L, 0.5L},
-    {"tail_rounds_to_zero", "0." + std::string(5000, '9'), true, 0.0L, 0.5L},
-    {"tail_tie_to_even", kOneMinusTie, true, 0x1p-10L, 0.5L - 0x1p-10L},
+    {{"three_quarters"}, "0.75", true, 0.25L, 0.25L},
+    {{"small"}, "0.0001", false, 1e-4L, 0.4999L},
+    {{"below_half"}, "0.3", false, 0.3L, 0.2L},
+    {{"half"}, "0.5", false, 0.5L, 0.0L},
+    {{"half_as_integer_mantissa"}, "5000e-4", false, 0.5L, 0.0L},
+    {{"hair_below_one"}, "0.999999999999999999999", true, 1e-21L, 0.5L},
+    {{"hair_below_one_integer_mantissa"}, "99999e-5", true, 1e-5L, 0.49999L},
+    {{"hair_above_half"}, "0.5000000000000000000001", true, 0.5L, 1e-22L},
+    {{"hair_above_half_integer_mantissa"}, "5000000000000000000000001e-25", true, 0.5L, 1e-25L},
+    {{"hair_below_half"}, "0.4999999999999999999", false, 0.4999999999999999999L, 1e-19L},
+    {{"far_below_half"}, "0.5e-4000", false, 0.5e-4000L, 0.5L},
+    {{"thousands_of_digits_above_half"},
+     "0.5" + std::string(4000, '0') + "1",
+     true,
+     0.5L,
+     1e-4002L},
+    {{"tail_subnormal"}, "0." + std::string(4945, '9') + "5", true, 5e-4946L, 0.5L},
+    {{"tail_rounds_to_zero"}, "0." + std::string(5000, '9'), true, 0.0L, 0.5L},
+    {{"tail_tie_to_even"}, kOneMinusTie, true, 0x1p-10L, 0.5L - 0x1p-10L},
     // Digits far beyond those kept decide the tie of 1 - p, from either side.
-    {"tail_tie_lifted",
-     kOneMinusTie.substr(0, kOneMinusTie.size() - 1) + "4" + std::string(13000, '9'), true,
-     0x1p-10L + 0x1p-73L, 0.5L - 0x1p-10L},
-    {"tail_tie_lowered", kOneMinusTie + std::string(13000, '0') + "1", true, 0x1p-10L,
+    {{"tail_tie_lifted"},
+     kOneMinusTie.substr(0, kOneMinusTie.size() - 1) + "4" + std::string(13000, '9'),
+     true,
+     0x1p-10L + 0x1p-73L,
+     0.5L - 0x1p-10L},
+    {{"tail_tie_lowered"},
+     kOneMinusTie + std::string(13000, '0') + "1",
+     true,
+     0x1p-10L,
      0.5L - 0x1p-10L},
 };
 
@@ -251,7 +254,7 @@ TEST_P(SplitText, RoundsEachDifferenceOnceFromTheExactDecimal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, SplitText, ::testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(ReadDecimal, KnowsTheUnitIntervalExactly) {
     for (const char* text : {"0", "-0.5", "1", "1.0000000000000000000001", "1e-5000"}) {
