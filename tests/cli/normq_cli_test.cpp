@@ -24,6 +24,13 @@
 namespace normq::test {
 namespace {
 
+// Under AddressSanitizer (make sanitize) the program cannot run in a limited address space.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 void Send(const Child& child, const std::string& input) {
     if (!WriteAll(child.in, input)) {
         ADD_FAILURE() << "short write";
@@ -219,6 +226,9 @@ void LeaveNoRoomForAThread() {
 }
 
 TEST(NormqCli, WithoutASecondThreadTheAnswersAreTheSame) {
+    if (kSanitized) {
+        GTEST_SKIP() << "AddressSanitizer's own mappings cannot live in a limited address space";
+    }
     rlimit stack{};
     getrlimit(RLIMIT_STACK, &stack);
     if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < kThreadStack) {
@@ -256,6 +266,9 @@ long VmSizeKiB(pid_t pid) {
 }
 
 TEST(NormqCli, MemoryRunningOutKeepsTheLinesAlreadyWritten) {
+    if (kSanitized) {
+        GTEST_SKIP() << "AddressSanitizer's own mappings cannot live in a limited address space";
+    }
     const Child child = StartCli({});
     Send(child, "0.5\n");
     ASSERT_EQ(ReadLine(child), "0\n");
