@@ -264,18 +264,13 @@ TEST(ReadDecimal, KnowsTheUnitIntervalExactly) {
 
 // However a text is cut into pieces, the scanner reads what the whole text says.
 TEST(DecimalScanner, ReadsPiecesCutAnywhereAsTheWhole) {
-    const char* separator = "\xD9\xAB";  // two bytes, so that a cut can fall inside it
+    const std::string separator = "\xD9\xAB";  // two bytes, so that a cut can fall inside it
     const std::string texts[] = {
-        "  0\xD9\xAB"
-        "975  ",
-        "-0\xD9\xAB"
-        "25e-3",
-        "0\xD9\xAB"
-        "4999999999999999999999999",
-        "\xD9\xAB"
-        "5000000000000000000000000000001E+0 ",
-        "0\xD9"
-        "5",
+        "  0" + separator + "975  ",
+        "-0" + separator + "25e-3",
+        "0" + separator + "4999999999999999999999999",
+        separator + "5000000000000000000000000000001E+0 ",
+        "0" + separator.substr(0, 1) + "5",
     };
     for (const std::string& text : texts) {
         std::optional<TypedDecimal> whole;
