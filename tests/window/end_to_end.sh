@@ -67,13 +67,4 @@ import -window "$win" "$screenshot" || fail "no screenshot"
 echo "screenshot: $screenshot"
 
 click_at 357 204  # "閉じる"
-deadline=$((SECONDS + timeout_s))
-while kill -0 "$normq_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "normq did not end after 閉じる"
-    sleep 0.2
-done
-status=0
-wait "$normq_pid" || status=$?
-normq_pid=
-[ "$status" -eq 0 ] || fail "normq ended with status $status"
-echo "normq ended with status 0"
+expect_exit_zero "閉じる"

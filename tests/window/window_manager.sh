@@ -158,13 +158,4 @@ echo "message box: modal for Form1, above it, active; Form1 took no click"
 
 # The close box, through the window manager.
 wmctrl -i -c "$win"
-deadline=$((SECONDS + timeout_s))
-while kill -0 "$normq_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "normq did not end after the close box"
-    sleep 0.2
-done
-status=0
-wait "$normq_pid" || status=$?
-normq_pid=
-[ "$status" -eq 0 ] || fail "normq ended with status $status"
-echo "normq ended with status 0 after the close box"
+expect_exit_zero "the close box"

@@ -19,6 +19,22 @@ wait_for() {
     done
 }
 
+# Waits for the program started as $normq_pid to end after `what` and checks that its status is 0;
+# clears normq_pid, so that the caller's clean-up leaves it alone.
+expect_exit_zero() {
+    local what=$1
+    local deadline=$((SECONDS + timeout_s))
+    while kill -0 "$normq_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "normq did not end after $what"
+        sleep 0.2
+    done
+    local status=0
+    wait "$normq_pid" || status=$?
+    normq_pid=
+    [ "$status" -eq 0 ] || fail "normq ended with status $status after $what"
+    echo "normq ended with status 0 after $what"
+}
+
 # Starts a private Xvfb, runs `bash SCRIPT --in-session ARGS...` on it inside a D-Bus session of
 # its own, and exits with that run's status.
 rerun_in_x_session() {
