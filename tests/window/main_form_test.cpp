@@ -229,6 +229,13 @@ void MainFormTest::calculate_data() {
                            << "     z = -6.3613409";
     QTest::newRow("1e-300") << "1e-300"
                             << "     z = -37.0470963";
+    // Closer to 1 and 1/2 than extended resolves: the digits typed, not the value held, decide.
+    QTest::newRow("hair below one") << "0.99999999999999999999"
+                                    << "     z = 9.26234009";
+    QTest::newRow("hair above one half") << "0.5000000000000000000001"
+                                         << "     z = 2.50662827E-22";
+    QTest::newRow("hair above one") << "1.0000000000000000000001"
+                                    << "";
 
     QTest::newRow("zero") << "0"
                           << "";
