@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/normal_distribution.h"
+#include "tests/support/counted_normal.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
@@ -85,21 +86,6 @@ TEST_P(SplitQuantileTable, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(Quantile, SplitQuantileTable, ::testing::ValuesIn(kSplitCases),
                          testing::RowName());
 
-// Phi, the signed area and the density, counted: the quantile's evaluations for a p.
-long g_evaluations = 0;
-Extended CountedCdf(Extended x) {
-    ++g_evaluations;
-    return NormalCdf(x);
-}
-Extended CountedSignedArea(Extended x) {
-    ++g_evaluations;
-    return NormalSignedArea(x);
-}
-Extended CountedPdf(Extended x) {
-    ++g_evaluations;
-    return NormalPdf(x);
-}
-
 TEST(NormalQuantile, EvaluationsStayWithinTheWorstCase) {
     // normal_quantile.cpp works out 230 for the smallest subnormal tail; nothing may cost more.
     std::vector<SplitProbability> ps = {
@@ -110,11 +96,13 @@ TEST(NormalQuantile, EvaluationsStayWithinTheWorstCase) {
         ps.push_back({t, 0.5L - t, false});
         ps.push_back({0.5L - t, t, true});
     }
-    const NormalFunctions counted{CountedCdf, CountedSignedArea, CountedPdf};
+    const NormalFunctions counted{testing::CountedCdf, testing::CountedSignedArea,
+                                  testing::CountedPdf};
     for (const SplitProbability& p : ps) {
-        g_evaluations = 0;
+        testing::g_evaluations = {};
         NormalQuantile(p, counted);
-        EXPECT_LE(g_evaluations, 230) << testing::Full(p.tail) << " " << testing::Full(p.offset);
+        EXPECT_LE(testing::g_evaluations.Total(), 230)
+            << testing::Full(p.tail) << " " << testing::Full(p.offset);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/application_hooks.h"
 #include "numeric/normal_distribution.h"
+#include "tests/support/counted_normal.h"
 #include "tests/support/extended_match.h"
 
 namespace normq {
@@ -43,18 +44,6 @@ TEST(SolveNewton, FallsBackToBisectionFarOut) {
     EXPECT_NEAR(static_cast<double>(z), -6.361340902404056, 1e-11);
 }
 
-// F and dF counted, to hold the solver to the worst case that normal_quantile.cpp works out.
-long g_cdfCalls = 0;
-long g_pdfCalls = 0;
-Extended CountedCdf(Extended x) {
-    ++g_cdfCalls;
-    return NormalCdf(x);
-}
-Extended CountedPdf(Extended x) {
-    ++g_pdfCalls;
-    return NormalPdf(x);
-}
-
 TEST(SolveNewton, EvaluationsStayWithinTheWorstCaseForEveryTarget) {
     // The quantile's targets, (0, 0.5]: the worst is the smallest subnormal, where the Newton
     // passes stop near -6.2 and the unit steps must walk down to -151.
@@ -67,12 +56,12 @@ TEST(SolveNewton, EvaluationsStayWithinTheWorstCaseForEveryTarget) {
         targets.push_back(i / 100.0L);
     }
     for (const Extended target : targets) {
-        g_cdfCalls = 0;
-        g_pdfCalls = 0;
+        testing::g_evaluations = {};
         Extended z = 0;
-        SolveNewton(z, CountedCdf, CountedPdf, target, kTolerance);
-        EXPECT_LE(g_cdfCalls, 208) << testing::Full(target);
-        EXPECT_LE(g_pdfCalls, 20) << testing::Full(target);
+        SolveNewton(z, testing::CountedCdf, testing::CountedPdf, target, kTolerance);
+        // The worst case that normal_quantile.cpp works out, less its closing Newton step.
+        EXPECT_LE(testing::g_evaluations.cdf, 208) << testing::Full(target);
+        EXPECT_LE(testing::g_evaluations.pdf, 20) << testing::Full(target);
     }
 }
 
