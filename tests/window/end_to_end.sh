@@ -58,10 +58,7 @@ click_at 220 133  # into the entry (it has the focus already; the click makes su
 xdotool type --delay 40 '0.975'
 click_at 141 204  # "計　算"
 
-result=$(/usr/bin/python3 "$here/read_result.py" normq "$timeout_s") ||
-    fail "no result line over AT-SPI"
-[ "$result" = "     z = 1.95996398" ] || fail "result line is '$result'"
-echo "result over AT-SPI: '$result'"
+expect_result "     z = 1.95996398"
 
 import -window "$win" "$screenshot" || fail "no screenshot"
 echo "screenshot: $screenshot"

@@ -116,10 +116,7 @@ shot -start
 xdotool type --delay 40 '0.975'
 click_at() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 click_at 141 204  # "計　算"
-result=$(/usr/bin/python3 "$here/read_result.py" normq "$timeout_s") ||
-    fail "no result line over AT-SPI"
-[ "$result" = "     z = 1.95996398" ] || fail "result line is '$result'"
-echo "result over AT-SPI: '$result'"
+expect_result "     z = 1.95996398"
 shot ""
 
 # A refused text: the message box is a modal dialog of Form1, above it and active, and Form1 takes

@@ -19,6 +19,16 @@ wait_for() {
     done
 }
 
+# Reads the window's result line over AT-SPI (read_result.py beside the calling script, in $here)
+# and checks that it is `expected`.
+expect_result() {
+    local expected=$1 result
+    result=$(/usr/bin/python3 "$here/read_result.py" normq "$timeout_s") ||
+        fail "no result line over AT-SPI"
+    [ "$result" = "$expected" ] || fail "result line is '$result'"
+    echo "result over AT-SPI: '$result'"
+}
+
 # Waits for the program started as $normq_pid to end after `what` and checks that its status is 0;
 # clears normq_pid, so that the caller's clean-up leaves it alone.
 expect_exit_zero() {
