@@ -16,7 +16,7 @@ CalcOutcome Run(Read read, std::string_view separator) {
     TypedDecimal p;
     try {
         p = read();
-        if (!p.inUnitInterval || p.tail == 0) {
+        if (!p.inUnitInterval || p.split.tail == 0) {
             throw Exception("p out of range");
         }
     } catch (const std::bad_alloc&) {
@@ -24,7 +24,7 @@ CalcOutcome Run(Read read, std::string_view separator) {
     } catch (...) {  // every other failure of the block ends in the one message
         return {};
     }
-    const Extended z = NormalQuantile(SplitProbability{p.tail, p.offset, p.aboveHalf});
+    const Extended z = NormalQuantile(p.split);
     return {true, FormatGeneral(z, separator)};
 }
 

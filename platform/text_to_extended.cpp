@@ -348,44 +348,44 @@ TypedDecimal DecimalScanner::Finish() const {
     const bool restIsZero = rest.digits.empty() && !rest.sticky;
     const char first = d.digits.front();
     if (exponent < 0) {
-        read.tail = read.value;
-        read.offset = HalfMinusSmall(d.digits, d.sticky, exponent, read.value);
+        read.split.tail = read.value;
+        read.split.offset = HalfMinusSmall(d.digits, d.sticky, exponent, read.value);
         return read;
     }
 
     // 0.1 <= p < 1: E = 0, so digit positions are those after the separator.
-    read.aboveHalf = first > '5' || (first == '5' && !restIsZero);
-    if (read.aboveHalf) {
+    read.split.aboveHalf = first > '5' || (first == '5' && !restIsZero);
+    if (read.split.aboveHalf) {
         if (first == '9') {
             // p = 0.9 9...9 R with `run` more nines: 1 - p = 10^-(1 + run) x (1 - 0.R).
-            read.tail =
+            read.split.tail =
                 Round(Shifted(OneMinus(rest.digits, rest.sticky), 1 + static_cast<Wide>(rest.run)),
                       false);
         } else {
-            read.tail = Round(OneMinus(d.digits, d.sticky), false);
+            read.split.tail = Round(OneMinus(d.digits, d.sticky), false);
         }
         if (first == '5') {
             // p = 0.5 0...0 R: p - 1/2 = 10^-(1 + run) x 0.R.
-            read.offset =
+            read.split.offset =
                 Round({rest.digits, rest.sticky, -1 - static_cast<Wide>(rest.run)}, false);
         } else {
             Decimal offset{d.digits, d.sticky, 0};
             offset.digits.front() = static_cast<char>(first - 5);
-            read.offset = Round(std::move(offset), false);
+            read.split.offset = Round(std::move(offset), false);
         }
         return read;
     }
 
-    read.tail = read.value;
+    read.split.tail = read.value;
     if (first == '4') {
         // p = 0.4 9...9 R: 1/2 - p = 10^-(1 + run) x (1 - 0.R).
-        read.offset = Round(
+        read.split.offset = Round(
             Shifted(OneMinus(rest.digits, rest.sticky), 1 + static_cast<Wide>(rest.run)), false);
     } else if (first < '4') {
         // 1 - p has a first digit of 6 or more; 1/2 - p takes 5 from it.
         Decimal offset = OneMinus(d.digits, d.sticky);
         offset.digits.front() = static_cast<char>(offset.digits.front() - 5);
-        read.offset = Round(std::move(offset), false);
+        read.split.offset = Round(std::move(offset), false);
     }  // else p = 1/2 exactly: the offset stays 0
     return read;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/extended.h"
+#include "base/split_probability.h"
 
 namespace normq {
 
@@ -14,11 +15,9 @@ namespace normq {
 struct TypedDecimal {
     Extended value = 0;  // the number itself; subnormal results kept, signed zero kept
     // Whether the exact value lies strictly between 0 and 1, however close to either end; only
-    // then do the fields below hold anything.
+    // then does `split` hold anything.
     bool inUnitInterval = false;
-    bool aboveHalf = false;  // exact value > 1/2
-    Extended tail = 0;       // min(v, 1 - v)
-    Extended offset = 0;     // |v - 1/2|
+    SplitProbability split;
 };
 
 // Reads a text fed in pieces cut anywhere, in memory bounded whatever the text's length: digits

@@ -248,9 +248,9 @@ TEST_P(SplitText, RoundsEachDifferenceOnceFromTheExactDecimal) {
     const Split& c = GetParam();
     const TypedDecimal read = ReadDecimal(c.text, ".");
     EXPECT_TRUE(read.inUnitInterval);
-    EXPECT_EQ(read.aboveHalf, c.aboveHalf);
-    EXPECT_EQ(read.tail, c.tail) << testing::Full(read.tail);
-    EXPECT_EQ(read.offset, c.offset) << testing::Full(read.offset);
+    EXPECT_EQ(read.split.aboveHalf, c.aboveHalf);
+    EXPECT_EQ(read.split.tail, c.tail) << testing::Full(read.split.tail);
+    EXPECT_EQ(read.split.offset, c.offset) << testing::Full(read.split.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, SplitText, ::testing::ValuesIn(kSplitCases),
@@ -289,8 +289,8 @@ TEST(DecimalScanner, ReadsPiecesCutAnywhereAsTheWhole) {
             }
             const TypedDecimal read = scanner.Finish();
             EXPECT_EQ(read.value, whole->value) << text << " in pieces of " << piece;
-            EXPECT_EQ(read.tail, whole->tail) << text << " in pieces of " << piece;
-            EXPECT_EQ(read.offset, whole->offset) << text << " in pieces of " << piece;
+            EXPECT_EQ(read.split.tail, whole->split.tail) << text << " in pieces of " << piece;
+            EXPECT_EQ(read.split.offset, whole->split.offset) << text << " in pieces of " << piece;
         }
     }
 }
