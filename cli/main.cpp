@@ -22,9 +22,9 @@
 
 #include "base/application_hooks.h"
 #include "command/calc_command.h"
+#include "platform/decimal_scanner.h"
 #include "platform/decimal_separator.h"
 #include "platform/system_locale.h"
-#include "platform/text_to_extended.h"
 #include "version.h"
 
 namespace {

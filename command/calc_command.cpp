@@ -4,6 +4,7 @@
 #include <new>
 
 #include "numeric/normal_quantile.h"
+#include "platform/decimal_scanner.h"
 #include "platform/exceptions.h"
 #include "platform/general_format.h"
 #include "platform/text_to_extended.h"

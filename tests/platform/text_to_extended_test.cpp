@@ -2,6 +2,7 @@
 // Expected values are the compiler's own rounding of the same decimal literals, or exact binary
 // values written in hexadecimal.
 #include "platform/text_to_extended.h"
+#include "platform/decimal_scanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,52 @@
+// Reading a typed decimal text byte by byte, whole or in pieces cut anywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/digit_window.h"
+#include "platform/typed_decimal.h"
+
+namespace normq {
+
+// Accepts: spaces; an optional sign; digits with at most one `separator` before, among or after
+// them (at least one digit); an optional exponent, "E" or "e" with an optional sign and digits
+// (none meaning 0); spaces. Only U+0020 counts as a space. The separator may be several bytes
+// long, and a piece may end inside it.
+//
+// Memory stays bounded whatever the text's length: digits beyond those that can decide a rounding
+// are folded as they arrive, and nothing of the text itself is kept.
+class DecimalScanner {
+public:
+    explicit DecimalScanner(std::string_view separator);
+
+    void Feed(std::string_view piece);
+
+    // The text fed so far, read as one. Throws EConvertError for a text outside the grammar and
+    // for values beyond the extended range.
+    TypedDecimal Finish() const;
+
+private:
+    enum class Stage : unsigned char;  // where in the grammar the text has reached
+
+    bool InMantissa() const;
+    void Take(char c);
+    void TakeDigits(std::string_view digits);
+
+    std::string m_separator;
+    Stage m_stage;
+    std::size_t m_separatorMatched = 0;  // bytes of a separator begun but not yet complete
+    bool m_negative = false;
+    bool m_anyDigit = false;
+    bool m_afterSeparator = false;
+    bool m_negativeExponent = false;
+    std::uint64_t m_integerDigits = 0;  // digits before the separator, leading zeros included
+    std::uint64_t m_leadingZeros = 0;
+    unsigned __int128 m_writtenExponent = 0;
+    detail::DigitWindow m_significant;  // from the first nonzero digit on
+    detail::DigitWindow m_difference;   // the digits of 1 - p or |p - 1/2| that are not a run
+};
+
+}  // namespace normq
