@@ -18,10 +18,10 @@
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
-namespace normq {
+namespace normq::testing {
 namespace {
 
-struct Accepted : testing::NamedRow {
+struct Accepted : NamedRow {
     std::string text;
     const char* separator;
     Extended expected;
@@ -70,13 +70,12 @@ class AcceptedText : public ::testing::TestWithParam<Accepted> {};
 TEST_P(AcceptedText, ConvertsToTheNearestExtended) {
     const Accepted& c = GetParam();
     const Extended value = TextToExtended(c.text, c.separator);
-    EXPECT_EQ(value, c.expected) << testing::Full(value) << " vs " << testing::Full(c.expected);
+    EXPECT_EQ(value, c.expected) << Full(value) << " vs " << Full(c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grammar, AcceptedText, ::testing::ValuesIn(kAcceptedCases),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Grammar, AcceptedText, ::testing::ValuesIn(kAcceptedCases), RowName());
 
-struct Refused : testing::NamedRow {
+struct Refused : NamedRow {
     std::string text;
     const char* separator;
 };
@@ -130,8 +129,7 @@ TEST_P(RefusedText, RaisesConvertError) {
     EXPECT_THROW(TextToExtended(c.text, c.separator), EConvertError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grammar, RefusedText, ::testing::ValuesIn(kRefusedCases),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Grammar, RefusedText, ::testing::ValuesIn(kRefusedCases), RowName());
 
 TEST(TextToExtended, ConvertErrorIsAnException) {
     EXPECT_THROW(TextToExtended("x", "."), Exception);
@@ -166,12 +164,6 @@ TEST(TextToExtended, SumsTheExponentWithTheDigitCountExactly) {
                  EConvertError);
 }
 
-}  // namespace
-}  // namespace normq
-
-namespace normq {
-namespace {
-
 TEST(TextToExtended, RoundsAsTheCLibraryDoesOnRandomTexts) {
     // glibc's strtold is an independent, correctly rounding conversion: short texts here take a
     // path of their own (one exact multiplication or division), long ones do not.
@@ -191,17 +183,11 @@ TEST(TextToExtended, RoundsAsTheCLibraryDoesOnRandomTexts) {
     freelocale(cLocale);
 }
 
-}  // namespace
-}  // namespace normq
-
-namespace normq {
-namespace {
-
 // 1 - h with h = 2^-10 + 2^-74, halfway between 2^-10 (even significand) and 2^-10 + 2^-73.
 const std::string kOneMinusTie =
     "0.99902343749999999999994706044079660622880822984370752237737178802490234375";
 
-struct Split : testing::NamedRow {
+struct Split : NamedRow {
     std::string text;
     bool aboveHalf;
     Extended tail;
@@ -250,12 +236,11 @@ TEST_P(SplitText, RoundsEachDifferenceOnceFromTheExactDecimal) {
     const TypedDecimal read = ReadDecimal(c.text, ".");
     EXPECT_TRUE(read.inUnitInterval);
     EXPECT_EQ(read.split.aboveHalf, c.aboveHalf);
-    EXPECT_EQ(read.split.tail, c.tail) << testing::Full(read.split.tail);
-    EXPECT_EQ(read.split.offset, c.offset) << testing::Full(read.split.offset);
+    EXPECT_EQ(read.split.tail, c.tail) << Full(read.split.tail);
+    EXPECT_EQ(read.split.offset, c.offset) << Full(read.split.offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Differences, SplitText, ::testing::ValuesIn(kSplitCases),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Differences, SplitText, ::testing::ValuesIn(kSplitCases), RowName());
 
 TEST(ReadDecimal, KnowsTheUnitIntervalExactly) {
     for (const char* text : {"0", "-0.5", "1", "1.0000000000000000000001", "1e-5000"}) {
@@ -297,4 +282,4 @@ TEST(DecimalScanner, ReadsPiecesCutAnywhereAsTheWhole) {
 }
 
 }  // namespace
-}  // namespace normq
+}  // namespace normq::testing
