@@ -35,13 +35,15 @@ void DecimalScanner::Feed(std::string_view piece) {
     while (i < piece.size() && m_stage != Stage::kInvalid) {
         const char c = piece[i];
         std::size_t end = i + 1;
-        if (IsDigit(c) && m_separatorMatched == 0 && InMantissa()) {
+        // Half a separator is continued byte by byte, whatever the byte.
+        const bool runsAllowed = m_separatorMatched == 0;
+        if (runsAllowed && IsDigit(c) && InMantissa()) {
             while (end < piece.size() && IsDigit(piece[end])) {
                 ++end;
             }
             m_stage = Stage::kMantissa;
             TakeDigits(piece.substr(i, end - i));
-        } else if (c == ' ' &&
+        } else if (runsAllowed && c == ' ' &&
                    (m_stage == Stage::kLeadingSpaces || m_stage == Stage::kTrailingSpaces)) {
             while (end < piece.size() && piece[end] == ' ') {
                 ++end;

@@ -10,9 +10,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/exceptions.h"
 #include "tests/support/extended_match.h"
@@ -248,35 +249,82 @@ TEST(ReadDecimal, KnowsTheUnitIntervalExactly) {
     }
 }
 
-// However a text is cut into pieces, the scanner reads what the whole text says.
-TEST(DecimalScanner, ReadsPiecesCutAnywhereAsTheWhole) {
-    const std::string separator = "\xD9\xAB";  // two bytes, so that a cut can fall inside it
-    const std::string texts[] = {
-        "  0" + separator + "975  ",
-        "-0" + separator + "25e-3",
-        "0" + separator + "4999999999999999999999999",
-        separator + "5000000000000000000000000000001E+0 ",
-        "0" + separator.substr(0, 1) + "5",
+// A decimal symbol may be any text of up to three characters: the Arabic one is two bytes, and
+// the longer ones mix characters of one to four bytes.
+const std::string kArabicSeparator = "\xD9\xAB";                           // U+066B
+const std::string kTwoCharacterSeparator = "\xD9\xAB\xD9\xAB";             // U+066B twice
+const std::string kThreeCharacterSeparator = "\xC2\xB7\xF0\x9F\x92\xA0,";  // U+00B7 U+1F4A0 ,
+const std::string kSeparators[] = {kArabicSeparator, kTwoCharacterSeparator,
+                                   kThreeCharacterSeparator};
+
+// `text` with every "." replaced by `separator`.
+std::string WithSeparator(std::string text, const std::string& separator) {
+    for (std::size_t at = text.find('.'); at != std::string::npos;
+         at = text.find('.', at + separator.size())) {
+        text.replace(at, 1, separator);
+    }
+    return text;
+}
+
+// `text` fed to a scanner in pieces of `size` bytes, the last one shorter, and read.
+TypedDecimal ReadInPieces(std::string_view text, std::string_view separator, std::size_t size) {
+    DecimalScanner scanner(separator);
+    for (std::size_t at = 0; at < text.size(); at += size) {
+        scanner.Feed(text.substr(at, size));
+    }
+    return scanner.Finish();
+}
+
+// However a text is cut into pieces, inside the separator too, the scanner reads what the same
+// text says with "." as the separator.
+TEST(DecimalScanner, ReadsSeparatorsOfSeveralCharactersInPiecesCutAnywhere) {
+    const char* const texts[] = {
+        "  0.975  ",
+        "-0.25e-3",
+        "0.4999999999999999999999999",
+        ".5000000000000000000000000000001E+0 ",
+        "0.99999999999999999999",
+        "5.",
+        "+.5e-0",
     };
-    for (const std::string& text : texts) {
-        std::optional<TypedDecimal> whole;
-        try {
-            whole = ReadDecimal(text, separator);
-        } catch (const EConvertError&) {
+    for (const std::string& separator : kSeparators) {
+        for (const char* point : texts) {
+            const TypedDecimal expected = ReadDecimal(point, ".");
+            const std::string text = WithSeparator(point, separator);
+            for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+                const TypedDecimal read = ReadInPieces(text, separator, piece);
+                EXPECT_EQ(read.value, expected.value) << text << " in pieces of " << piece;
+                EXPECT_EQ(read.split.aboveHalf, expected.split.aboveHalf) << text;
+                EXPECT_EQ(read.split.tail, expected.split.tail)
+                    << text << " in pieces of " << piece;
+                EXPECT_EQ(read.split.offset, expected.split.offset)
+                    << text << " in pieces of " << piece;
+            }
         }
-        for (std::size_t piece = 1; piece <= text.size(); ++piece) {
-            DecimalScanner scanner(separator);
-            for (std::size_t at = 0; at < text.size(); at += piece) {
-                scanner.Feed(std::string_view(text).substr(at, piece));
+    }
+}
+
+// Half a separator, at the start or after a digit, followed by anything but its other half: a
+// space, a digit, a sign, an exponent mark or the end of the text. Refused whole and in pieces.
+TEST(DecimalScanner, RefusesHalfASeparator) {
+    for (const std::string& separator : kSeparators) {
+        for (std::size_t half = 1; half < separator.size(); ++half) {
+            const std::string begun = separator.substr(0, half);
+            const std::string rest = separator.substr(half);
+            std::vector<std::string> texts;
+            for (const char* before : {"", " ", "0"}) {
+                texts.push_back(before + begun);
+                for (const char* intruder : {" ", "5", "+", "-", "e", "E"}) {
+                    texts.push_back(before + begun + intruder + rest + "5");
+                }
             }
-            if (!whole) {
-                EXPECT_THROW(scanner.Finish(), EConvertError) << text << " in pieces of " << piece;
-                continue;
+            for (const std::string& text : texts) {
+                EXPECT_THROW(ReadDecimal(text, separator), EConvertError) << text;
+                for (std::size_t piece = 1; piece < text.size(); ++piece) {
+                    EXPECT_THROW(ReadInPieces(text, separator, piece), EConvertError)
+                        << text << " in pieces of " << piece;
+                }
             }
-            const TypedDecimal read = scanner.Finish();
-            EXPECT_EQ(read.value, whole->value) << text << " in pieces of " << piece;
-            EXPECT_EQ(read.split.tail, whole->split.tail) << text << " in pieces of " << piece;
-            EXPECT_EQ(read.split.offset, whole->split.offset) << text << " in pieces of " << piece;
         }
     }
 }
