@@ -243,6 +243,104 @@ TEST_P(SplitText, RoundsEachDifferenceOnceFromTheExactDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Differences, SplitText, ::testing::ValuesIn(kSplitCases), RowName());
 
+// `text` ("0." and digits) with zeros and then a 1 added, the 1 being its position-th
+// significant digit.
+std::string WithDigitAt(std::string text, std::size_t position) {
+    const std::size_t significant = text.size() - text.find_first_not_of("0.");
+    text.append(position - 1 - significant, '0');
+    return text + "1";
+}
+
+// 1/2 - p halfway between two extended values, p near 0.05 and near 0.005.
+const std::string kHalfMinusTie =
+    "0.049999999999999999970184440256648628064795047976076602935791015625";
+const std::string kHalfMinusSmallerTie =
+    "0.005000000000000000009215718466126787689063348807394504547119140625";
+// 1 - p = 2^-10 + 3 x 2^-74, halfway between an odd significand below and an even one above.
+const std::string kTailTieEvenAbove =
+    "0.99902343749999999999984118132238981868642468953112256713211536407470703125";
+// p = 3/4 - 3 x 2^-66: 1 - p = 1/4 + 3 x 2^-66, likewise, for a p between 0.5 and 0.9.
+const std::string kThreeQuartersTailTie =
+    "0.749999999999999999959342418531793583724720519967377185821533203125";
+
+struct Tie : NamedRow {
+    std::string text;
+    Extended value;
+    Extended tail;
+    Extended offset;
+};
+
+// The value, 1 - p or 1/2 - p at a tie, or a hair beside one: the typed digits decide, also past
+// the 12,000 significant digits that each window keeps (the 12,001st on fold into one sticky
+// digit). Expectations: tie_rows() of tests/reference/make_numeric_references.py, each part of
+// the exact decimal rounded with fractions.
+const Tie kTieCases[] = {
+    {{"half_minus_small_tie"},
+     kHalfMinusTie,
+     0x1.9999999999999988p-5L,
+     0x1.9999999999999988p-5L,
+     0x1.ccccccccccccccdp-2L},
+    {{"half_minus_small_above_tie"},
+     WithDigitAt(kHalfMinusTie, 80),
+     0x1.9999999999999988p-5L,
+     0x1.9999999999999988p-5L,
+     0x1.cccccccccccccccep-2L},
+    {{"half_minus_small_below_tie"},
+     kHalfMinusTie.substr(0, kHalfMinusTie.size() - 1) + "4" + std::string(20, '9'),
+     0x1.9999999999999988p-5L,
+     0x1.9999999999999988p-5L,
+     0x1.ccccccccccccccdp-2L},
+    {{"half_minus_smaller_tie"},
+     kHalfMinusSmallerTie,
+     0x1.47ae147ae147ae4p-8L,
+     0x1.47ae147ae147ae4p-8L,
+     0x1.fae147ae147ae148p-2L},
+    {{"half_minus_smaller_above_tie"},
+     WithDigitAt(kHalfMinusSmallerTie, 80),
+     0x1.47ae147ae147ae4p-8L,
+     0x1.47ae147ae147ae4p-8L,
+     0x1.fae147ae147ae146p-2L},
+    {{"value_tie_lifted_at_12001st_digit"},
+     WithDigitAt(kTieBelowOne, 12001),
+     0x1.fffffffffffffffep-1L,
+     0x1.8p-64L,
+     0x1.fffffffffffffffap-2L},
+    {{"tail_tie"}, kTailTieEvenAbove, 0x1.ff8p-1L, 0x1.0000000000000004p-10L, 0x1.ffp-2L},
+    // 1 - p's window starts after 0.999: its 12,001st digit is p's 12,004th.
+    {{"tail_tie_lowered_at_12001st_kept_digit"},
+     WithDigitAt(kTailTieEvenAbove, 12004),
+     0x1.ff8p-1L,
+     0x1.0000000000000002p-10L,
+     0x1.ffp-2L},
+    {{"three_quarters_tail_tie"},
+     kThreeQuartersTailTie,
+     0x1.7ffffffffffffffep-1L,
+     0x1.0000000000000004p-2L,
+     0x1.fffffffffffffffap-3L},
+    {{"three_quarters_tail_tie_lowered"},
+     WithDigitAt(kThreeQuartersTailTie, 12001),
+     0x1.7ffffffffffffffep-1L,
+     0x1.0000000000000002p-2L,
+     0x1.fffffffffffffffap-3L},
+};
+
+class TieText : public ::testing::TestWithParam<Tie> {};
+
+TEST_P(TieText, RoundsEachPartFromTheExactDigits) {
+    const Tie& c = GetParam();
+    // A last piece of zeros changes nothing, and must not clear a sticky digit either.
+    DecimalScanner withZeros(".");
+    withZeros.Feed(c.text);
+    withZeros.Feed("0000");
+    for (const TypedDecimal& read : {ReadDecimal(c.text, "."), withZeros.Finish()}) {
+        EXPECT_EQ(read.value, c.value) << Full(read.value);
+        EXPECT_EQ(read.split.tail, c.tail) << Full(read.split.tail);
+        EXPECT_EQ(read.split.offset, c.offset) << Full(read.split.offset);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ties, TieText, ::testing::ValuesIn(kTieCases), RowName());
+
 TEST(ReadDecimal, KnowsTheUnitIntervalExactly) {
     for (const char* text : {"0", "-0.5", "1", "1.0000000000000000000001", "1e-5000"}) {
         EXPECT_EQ(ReadDecimal(text, ".").inUnitInterval, std::string(text) == "1e-5000") << text;

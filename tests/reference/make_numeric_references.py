@@ -13,6 +13,8 @@ the two figures that the tolerance comments of normal_distribution_test.cpp
 quote (the series' rounding bound, the shift from erfc's rounded argument).
 Quantiles come from make_quantile_cases.quantile (Newton on log erfc at 70
 digits), the shown lines of the command from make_quantile_cases.expected.
+Last come the conversion's ties: value, 1 - p and |p - 1/2| of typed texts at
+and beside halfway points, rounded from the exact fraction by round_ext.
 """
 import re
 import sys
@@ -22,7 +24,7 @@ from pathlib import Path
 import mpmath as mp
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_quantile_cases import expected, quantile, round_ext  # noqa: E402
+from make_quantile_cases import HALF, binade, expected, quantile, round_ext  # noqa: E402
 
 DIGITS = 25
 
@@ -203,6 +205,59 @@ def command_rows():
     print()
 
 
+def hex_literal(x):
+    """An extended value as a C++ hexadecimal literal, 0x1.<hex>p<exponent>L."""
+    if x == 0:
+        return "0.0L"
+    e = binade(x)
+    frac = (abs(x) / Fraction(2) ** e - 1) * 2**64
+    assert frac.denominator == 1, x
+    digits = ("%016x" % frac.numerator).rstrip("0") or "0"
+    return "%s0x1.%sp%dL" % ("-" if x < 0 else "", digits, e)
+
+
+def with_digit_at(text, position):
+    """`text` (digits after "0.") with zeros and then a 1 added, the 1 being its
+    position-th significant digit; the tests build the same texts."""
+    significant = len(text[2:].lstrip("0"))
+    return text + "0" * (position - 1 - significant) + "1"
+
+
+def tie_rows():
+    """Texts at a tie of the extended rounding of p, of 1 - p or of 1/2 - p, or a
+    hair beside one, the hair often beyond the 12,000 significant digits that
+    the conversion keeps: each quantity rounded to nearest-even by round_ext
+    from the exact decimal."""
+    print("tests/platform/text_to_extended_test.cpp: value, tail and offset at and beside ties")
+    # 1/2 - p halfway between two extended values, for p near 0.05 and near 0.005 (p < 0.1)
+    half_minus_a = "0.049999999999999999970184440256648628064795047976076602935791015625"
+    half_minus_b = "0.005000000000000000009215718466126787689063348807394504547119140625"
+    # 1 - p = 2^-64 (3/2) below 1, and 1 - p = 2^-10 + 3 x 2^-74: ties of the value and of the tail
+    value_tie = "0.99999999999999999991868483706358716744944103993475437164306640625"
+    tail_tie = ("0.9990234374999999999998411813223898186864246895311225671321153640747070"
+                "3125")
+    # p = 3/4 - 3 x 2^-66: 1 - p = 1/4 + 3 x 2^-66, a tie, for a p between 0.5 and 0.9
+    quarter_tie = "0.749999999999999999959342418531793583724720519967377185821533203125"
+    for name, p, text in [
+        ("half_minus_small_tie", half_minus_a, half_minus_a),
+        ("half_minus_small_above_tie", half_minus_a, with_digit_at(half_minus_a, 80)),
+        ("half_minus_small_below_tie", half_minus_a, half_minus_a[:-1] + "4" + "9" * 20),
+        ("half_minus_smaller_tie", half_minus_b, half_minus_b),
+        ("half_minus_smaller_above_tie", half_minus_b, with_digit_at(half_minus_b, 80)),
+        ("value_tie_lifted_at_12001st_digit", value_tie, with_digit_at(value_tie, 12001)),
+        ("tail_tie", tail_tie, tail_tie),
+        ("tail_tie_lowered_at_12001st_kept_digit", tail_tie, with_digit_at(tail_tie, 12004)),
+        ("three_quarters_tail_tie", quarter_tie, quarter_tie),
+        ("three_quarters_tail_tie_lowered", quarter_tie, with_digit_at(quarter_tie, 12001)),
+    ]:
+        assert text.startswith(p[:-1])
+        x = Fraction(text)
+        value, tail, offset = round_ext(x), round_ext(min(x, 1 - x)), round_ext(abs(x - HALF))
+        print("  %-40s %s, %s, %s" % (name, hex_literal(value), hex_literal(tail),
+                                      hex_literal(offset)))
+    print()
+
+
 def main():
     mp.mp.dps = 50
     exp_rows()
@@ -212,6 +267,7 @@ def main():
     quantile_rows()
     split_rows()
     command_rows()
+    tie_rows()
 
 
 if __name__ == "__main__":
