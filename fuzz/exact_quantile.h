@@ -12,17 +12,13 @@
 #include <algorithm>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/special_functions/erf.hpp>
-#include <boost/multiprecision/mpfr.hpp>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "fuzz/general_format_check.h"
+#include "fuzz/reference_real.h"
 
 namespace normq::fuzz {
-
-using Real = boost::multiprecision::mpfr_float_50;
 
 // Refusal through the policy would end the fuzz run: every accepted p has a finite quantile.
 using QuietPolicy = boost::math::policies::policy<
@@ -30,10 +26,6 @@ using QuietPolicy = boost::math::policies::policy<
     boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
     boost::math::policies::denorm_error<boost::math::policies::ignore_error>,
     boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
-
-// Powers of two of extended: its smallest normal, 2^-16382, and its smallest subnormal.
-constexpr long kExtendedMinExponent = -16382;
-constexpr long kExtendedSubnormalStep = -16445;
 
 struct ExactQuantile {
     // 0 < p < 1 exactly, and min(p, 1 - p) does not round to zero in extended.
@@ -64,6 +56,9 @@ inline bool ParseTyped(std::string_view text, std::string_view separator, Decima
     // Far beyond any exponent that can matter, and far from overflowing with 10^6 digits.
     constexpr long long kExponentCap = 1'000'000'000'000LL;
     std::size_t i = 0;
+    const auto digitAt = [&](std::size_t k) {
+        return k < text.size() && text[k] >= '0' && text[k] <= '9';
+    };
     const auto skipSpaces = [&] {
         while (i < text.size() && text[i] == ' ') {
             ++i;
@@ -78,7 +73,7 @@ inline bool ParseTyped(std::string_view text, std::string_view separator, Decima
     long long fractionDigits = 0;
     bool seenSeparator = false;
     for (;; ++i) {
-        if (i < text.size() && IsDigit(text[i])) {
+        if (digitAt(i)) {
             all += text[i];
             fractionDigits += seenSeparator ? 1 : 0;
         } else if (!seenSeparator && text.substr(i, separator.size()) == separator) {
@@ -99,7 +94,7 @@ inline bool ParseTyped(std::string_view text, std::string_view separator, Decima
             negativeExponent = text[i] == '-';
             ++i;
         }
-        for (; i < text.size() && IsDigit(text[i]); ++i) {
+        for (; digitAt(i); ++i) {
             exponent = std::min(kExponentCap, exponent * 10 + (text[i] - '0'));
         }
         exponent = negativeExponent ? -exponent : exponent;
@@ -213,83 +208,6 @@ inline ExactQuantile ComputeExactQuantile(std::string_view typed, std::string_vi
     result.inputSpread =
         detail::HalfStep(offset < tail ? offset : tail) / boost::math::pdf(normal, result.z);
     return result;
-}
-
-// z != 0 rounded to 18 significant digits (from 30 that MPFR rounds correctly, ties to even):
-// |z| ~ head * 10^(exponent - 18), 10^17 <= head < 10^18.
-struct Digits18 {
-    bool negative = false;
-    std::uint64_t head = 0;
-    long long exponent = 0;
-};
-
-inline Digits18 RoundTo18Digits(const Real& z) {
-    mpfr_exp_t exponent = 0;  // z = 0.digits * 10^exponent
-    char* printed = mpfr_get_str(nullptr, &exponent, 10, 30, z.backend().data(), MPFR_RNDN);
-    std::string digits = printed;
-    mpfr_free_str(printed);
-    Digits18 result;
-    result.negative = digits[0] == '-';
-    if (result.negative) {
-        digits.erase(0, 1);
-    }
-    result.head = std::stoull(digits.substr(0, 18));
-    result.exponent = exponent;
-    const auto rest = std::stoull(digits.substr(18));
-    constexpr std::uint64_t kHalfRest = 500'000'000'000ULL;
-    if (rest > kHalfRest || (rest == kHalfRest && result.head % 2 == 1)) {
-        ++result.head;
-    }
-    return result;
-}
-
-// The general format's text of the value `shift` units of the 18th digit away from `z`: cut to
-// 9 digits (the tenth rounding half up), fixed from 1e-4 up to 1e9 and scientific beyond, as
-// FormatGeneral writes it.
-inline std::string GeneralFormatOf(const Digits18& z, long long shift, std::string_view separator) {
-    constexpr std::uint64_t k17 = 100'000'000'000'000'000ULL;
-    auto moved = static_cast<std::uint64_t>(static_cast<long long>(z.head) + shift);
-    long long e = z.exponent;
-    for (; moved >= 10 * k17; moved /= 10) {
-        ++e;
-    }
-    for (; moved < k17; moved *= 10) {
-        --e;
-    }
-    std::uint64_t nine = moved / 1'000'000'000 + ((moved / 100'000'000) % 10 >= 5 ? 1 : 0);
-    if (nine == 1'000'000'000) {
-        nine /= 10;
-        ++e;
-    }
-    std::string shown = std::to_string(nine);
-    shown.erase(shown.find_last_not_of('0') + 1);
-    std::string text = z.negative ? "-" : "";
-    if (e >= -3 && e <= 9) {
-        if (e <= 0) {
-            text += "0" + std::string(separator) + std::string(static_cast<std::size_t>(-e), '0') +
-                    shown;
-        } else {
-            const auto whole = static_cast<std::size_t>(e);
-            text +=
-                shown.substr(0, whole) + std::string(whole - std::min(whole, shown.size()), '0');
-            if (shown.size() > whole) {
-                text += std::string(separator) + shown.substr(whole);
-            }
-        }
-    } else {
-        text += shown.substr(0, 1);
-        if (shown.size() > 1) {
-            text += std::string(separator) + shown.substr(1);
-        }
-        text += "E" + std::to_string(e - 1);
-    }
-    return text;
-}
-
-// `spread` in units of the 18th digit of `z`, rounded up (at most 10^15).
-inline long long UnitsOf18thDigit(const Real& spread, const Digits18& z) {
-    const Real units = spread * pow(Real(10), static_cast<int>(18 - z.exponent));
-    return static_cast<long long>(std::min(Real(ceil(units)), Real(1e15)).convert_to<double>());
 }
 
 }  // namespace normq::fuzz

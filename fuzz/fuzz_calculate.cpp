@@ -1,7 +1,7 @@
 // Arbitrary bytes → the calculate command: a refusal exactly where the typed decimal is not
 // strictly between 0 and 1 or its nearer end rounds to zero in extended, and otherwise a
 // well-formed z whose nine digits are those of the exact decimal's quantile
-// (fuzz/exact_quantile.h).
+// (fuzz/exact_quantile.h), written as fuzz/reference_format.h writes it.
 //
 // NORMQ_FUZZ_FAR_ONLY=1 in the environment leaves out the texts within 1e-2 of 1 and of 1/2, where
 // a conversion that rounds p before forming 1 - p or p - 1/2 cannot be right: it checks the
@@ -16,6 +16,8 @@
 #include "command/calc_command.h"
 #include "fuzz/exact_quantile.h"
 #include "fuzz/general_format_check.h"
+#include "fuzz/reference_format.h"
+#include "fuzz/reference_real.h"
 
 namespace {
 
