@@ -222,17 +222,46 @@ def expected(text, sep):
 # ---------------------------------------------------------------- spelling
 
 
+def fixed_parts(D, E):
+    """The digits before and after the separator of D * 10**E written out."""
+    k = len(D) + E  # digits before the separator
+    if E >= 0:
+        return D + "0" * E, ""
+    if k <= 0:
+        return "0", "0" * -k + D
+    return D[:k], D[k:]
+
+
+def exponent_text(x, rng, padded, pad_max, signs, bare):
+    """The exponent x after its mark: zeros before its digits (with chance `padded`),
+    a sign from `signs` when x >= 0, and no digits at all for x = 0 (chance `bare`)."""
+    digits = str(abs(x))
+    if rng.random() < padded:
+        digits = "0" * rng.randint(1, pad_max) + digits
+    sign = "-" if x < 0 else rng.choice(signs)
+    if x == 0 and rng.random() < bare:
+        digits, sign = "", rng.choice(["", "+", "-"])
+    return rng.choice("eE") + sign + digits
+
+
+def decorated(text, N, E, rng, spaced):
+    """The grammar's extras around a spelling of N * 10**E: a plus sign, and spaces
+    before and after (each with chance `spaced`)."""
+    if rng.random() < 0.1:
+        text = "+" + text
+    if rng.random() < spaced:
+        text = " " * rng.randint(1, 3) + text
+    if rng.random() < spaced:
+        text += " " * rng.randint(1, 3)
+    assert parse(text, ".") == N * Fraction(10) ** E, text
+    return text
+
+
 def spell(N, E, rng):
     """A random spelling (sep '.') of the value N * 10**E, N > 0."""
     D = str(N)
     if rng.random() < 0.45 and -40 <= E + len(D) <= 2:
-        k = len(D) + E  # digits before the separator
-        if E >= 0:
-            ip, fp = D + "0" * E, ""
-        elif k <= 0:
-            ip, fp = "0", "0" * -k + D
-        else:
-            ip, fp = D[:k], D[k:]
+        ip, fp = fixed_parts(D, E)
         if rng.random() < 0.1:
             fp += "0" * rng.randint(1, 12)
         if rng.random() < 0.1:
@@ -247,22 +276,8 @@ def spell(N, E, rng):
             mant = "0" + mant
         if rng.random() < 0.05:
             mant = "0" * rng.randint(1, 8) + mant
-        x = E + len(D) - j
-        digits = str(abs(x))
-        if rng.random() < 0.1:
-            digits = "0" * rng.randint(1, 20) + digits
-        sign = "-" if x < 0 else rng.choice(["", "", "+"])
-        if x == 0 and rng.random() < 0.3:
-            digits, sign = "", rng.choice(["", "+", "-"])
-        text = mant + rng.choice("eE") + sign + digits
-    if rng.random() < 0.1:
-        text = "+" + text
-    if rng.random() < 0.12:
-        text = " " * rng.randint(1, 3) + text
-    if rng.random() < 0.12:
-        text += " " * rng.randint(1, 3)
-    assert parse(text, ".") == N * Fraction(10) ** E, text
-    return text
+        text = mant + exponent_text(E + len(D) - j, rng, 0.1, 20, ["", "", "+"], 0.3)
+    return decorated(text, N, E, rng, 0.12)
 
 
 def spell_as(N, E, kind, rng):
@@ -271,13 +286,7 @@ def spell_as(N, E, kind, rng):
     grammar's optional extras (spaces, a plus sign, leading and trailing zeros)."""
     D = str(N)
     if kind == "fixed":
-        k = len(D) + E  # digits before the separator
-        if E >= 0:
-            ip, fp = D + "0" * E, ""
-        elif k <= 0:
-            ip, fp = "0", "0" * -k + D
-        else:
-            ip, fp = D[:k], D[k:]
+        ip, fp = fixed_parts(D, E)
         if rng.random() < 0.15:
             fp += "0" * rng.randint(1, 30)
         if ip == "0" and rng.random() < 0.25:
@@ -292,22 +301,8 @@ def spell_as(N, E, kind, rng):
         mant = D[:j] + ("." + D[j:] if j < len(D) else rng.choice(["", "", "."]))
         if j == 0 and rng.random() < 0.5:
             mant = "0" + mant
-        x = E - zeros + len(D) - j
-        digits = str(abs(x))
-        if rng.random() < 0.15:
-            digits = "0" * rng.randint(1, 10) + digits
-        sign = "-" if x < 0 else rng.choice(["", "+"])
-        if x == 0 and rng.random() < 0.4:
-            digits, sign = "", rng.choice(["", "+", "-"])
-        text = mant + rng.choice("eE") + sign + digits
-    if rng.random() < 0.1:
-        text = "+" + text
-    if rng.random() < 0.1:
-        text = " " * rng.randint(1, 3) + text
-    if rng.random() < 0.1:
-        text += " " * rng.randint(1, 3)
-    assert parse(text, ".") == N * Fraction(10) ** E, text
-    return text
+        text = mant + exponent_text(E - zeros + len(D) - j, rng, 0.15, 10, ["", "+"], 0.4)
+    return decorated(text, N, E, rng, 0.1)
 
 
 def exact_decimal(x):
