@@ -50,7 +50,7 @@ constexpr char kHelp[] =
     "For each, one line is printed: z with 9 significant digits, exactly as the window shows it\n"
     "after \"z = \", or the message \"設定された値が不適切です\" when the text is not a number\n"
     "strictly between 0 and 1. A line's trailing carriage return is removed. The decimal\n"
-    "separator is the locale's (LC_ALL, then LC_NUMERIC, then LANG).\n"
+    "separator is the locale's for Latin digits (LC_ALL, then LC_NUMERIC, then LANG).\n"
     "A line of any length is read in fixed memory and answered as soon as it has been read.\n"
     "When the reader of the output goes away, the program ends by SIGPIPE, as filters do.\n"
     "\n"

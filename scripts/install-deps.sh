@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+    cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libicu-dev
     # tests
     googletest libgtest-dev python3 locales
     # the window: Japanese face, a real X server and its tools, the accessibility bus

@@ -318,20 +318,23 @@ TEST(NormqCli, OnlyALetterAfterTheDashesMakesAnOption) {
 
 struct LocaleCase : testing::NamedRow {
     std::vector<std::string> environment;
-    const char* expected;  // for the texts "0,975" and "0.975"
+    const char* expected;  // for the texts "0,975", "0.975" and "0٫975"
 };
 
 class NormqCliLocale : public ::testing::TestWithParam<LocaleCase> {};
 
+// "٫" (U+066B) is the Arabic decimal separator, which goes with Arabic-Indic digits only: it is
+// never the separator of normq's Latin digits.
 TEST_P(NormqCliLocale, TakesTheSeparatorFromTheFirstLocaleVariableSet) {
-    const CliRun run = RunCli({"0,975", "0.975"}, "", GetParam().environment);
+    const CliRun run = RunCli({"0,975", "0.975", "0٫975"}, "", GetParam().environment);
     EXPECT_EQ(run.out, GetParam().expected);
 }
 
-const std::string kCommaLocale = "1,95996398\n" + kRefused;
-const std::string kPointLocale = kRefused + "1.95996398\n";
+const std::string kCommaLocale = "1,95996398\n" + kRefused + kRefused;
+const std::string kPointLocale = kRefused + "1.95996398\n" + kRefused;
 
-// de_DE need not be generated on this system: the separator comes from Qt's own locale data.
+// None of these locales need be generated on this system: the separator comes from ICU's data,
+// the one that each locale pairs with Latin digits.
 const LocaleCase kLocaleCases[] = {
     {{"none_set"}, {}, kPointLocale.c_str()},
     {{"lang"}, {"LANG=de_DE.UTF-8"}, kCommaLocale.c_str()},
@@ -341,6 +344,15 @@ const LocaleCase kLocaleCases[] = {
      {"LC_ALL=C.UTF-8", "LC_NUMERIC=de_DE.UTF-8"},
      kPointLocale.c_str()},
     {{"lc_all_comma"}, {"LC_ALL=de_DE.UTF-8", "LANG=en_US.UTF-8"}, kCommaLocale.c_str()},
+    // Arabic-Indic digits by default; with Latin digits "." or ",".
+    {{"arabic_egypt"}, {"LC_ALL=ar_EG.UTF-8"}, kPointLocale.c_str()},
+    {{"persian"}, {"LANG=fa_IR.UTF-8"}, kPointLocale.c_str()},
+    {{"pashto"}, {"LC_ALL=ps_AF.UTF-8"}, kCommaLocale.c_str()},
+    // A locale that ICU does not know gives ".", not the separator of the locale in the variables
+    // that ICU itself would fall back on.
+    {{"unknown_locale"},
+     {"LC_NUMERIC=xx_YY.UTF-8", "LC_MESSAGES=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
+     kPointLocale.c_str()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Separator, NormqCliLocale, ::testing::ValuesIn(kLocaleCases),
