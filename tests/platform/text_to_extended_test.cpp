@@ -411,9 +411,11 @@ TEST(DecimalScanner, RefusesHalfASeparator) {
             const std::string rest = separator.substr(half);
             std::vector<std::string> texts;
             for (const char* before : {"", " ", "0"}) {
-                texts.push_back(before + begun);
+                const std::string start = before + begun;
+                texts.push_back(start);
                 for (const char* intruder : {" ", "5", "+", "-", "e", "E"}) {
-                    texts.push_back(before + begun + intruder + rest + "5");
+                    texts.push_back(start);
+                    texts.back().append(intruder).append(rest).append("5");
                 }
             }
             for (const std::string& text : texts) {
