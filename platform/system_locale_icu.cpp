@@ -1,7 +1,7 @@
 // The separator comes from ICU's DecimalFormatSymbols for the locale with the keyword
-// numbers=latn: normq reads and writes Latin digits only, and for about forty locales whose own
-// digits are Arabic-Indic the data pairs Latin digits with another separator than the locale's
-// default one (ar_EG: "." beside "٫"; ps_AF: "," beside "٫").
+// numbers=latn: normq reads and writes Latin digits only, and for the locales whose own digits
+// are Arabic-Indic (49 of ICU 72's 805) the data pairs Latin digits with another separator than
+// the locale's default one (ar_EG: "." beside "٫"; ps_AF: "," beside "٫").
 #include "platform/system_locale_icu.h"
 
 #include <unicode/dcfmtsym.h>
