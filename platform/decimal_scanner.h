@@ -46,7 +46,9 @@ private:
     std::uint64_t m_leadingZeros = 0;
     unsigned __int128 m_writtenExponent = 0;
     detail::DigitWindow m_significant;  // from the first nonzero digit on
-    detail::DigitWindow m_difference;   // the digits of 1 - p or |p - 1/2| that are not a run
+    // From the second significant digit on, past the run that 1 - p or |p - 1/2| turns into
+    // leading zeros.
+    detail::DigitWindow m_difference;
 };
 
 }  // namespace normq
