@@ -1,8 +1,10 @@
 // Batches of texts: one below kLinesWorthSharing lines is answered at once by the caller; a larger
 // one is cut in two halves, answered side by side, and written in order. The batch, not the input,
-// bounds what is held: its views of the texts and its lines.
+// bounds what is held: its views of the texts and its lines, in buffers reserved at the start and
+// reused, so that answering a million lines maps no more memory than answering one.
 #include "cli/answering.h"
 
+#include <cstdlib>
 #include <new>
 #include <system_error>
 
@@ -16,10 +18,15 @@ namespace {
 
 // Below this many lines a second thread costs more than it saves.
 constexpr std::size_t kLinesWorthSharing = 256;
-// The answers of a batch are held until it is written; a megabyte of empty lines is a million
-// texts, so the batch, not the read, bounds that memory (about 2.5 MB of refusals).
-constexpr std::size_t kBatchLines = 1 << 16;
+// Small enough that its views and lines take well under a megabyte, large enough that each half
+// is worth a thread many times over.
+constexpr std::size_t kBatchLines = 1 << 13;
 static_assert(kLinesWorthSharing <= kBatchLines / 2, "a batch that one share takes fits in it");
+// The longest line is the refusal's: its bytes, and the newline where its array has the null. An
+// answer under a separator of many bytes could be longer; the buffer then grows once, and stays.
+constexpr std::size_t kLongestLine = sizeof kInvalidInputMessage;
+// Room left for both threads' work once the second thread's stack is mapped.
+constexpr std::size_t kHeadroom = std::size_t{1} << 20;
 
 // The core's hooks are plain functions, shared by the whole process and called deep inside a
 // calculation on whichever thread runs it; no parameter reaches them through the core. Only the
@@ -67,6 +74,9 @@ Answering::Answering(std::string_view separator)
       m_first(separator),
       m_second(separator),
       m_helper(*this) {
+    m_queued.reserve(kBatchLines);
+    m_first.out.reserve(kBatchLines / 2 * kLongestLine);
+    m_second.out.reserve(kBatchLines / 2 * kLongestLine);
     SetMessageHook(CollectMessage);
     SetTerminationHook(CollectTerminationRequest);
 }
@@ -158,11 +168,20 @@ bool Answering::Helper::Ready() {
 }
 
 void Answering::Helper::Start() {
+    // The thread's stack takes its share of the address space for the rest of the run. Room for
+    // the work of both threads is held while it is mapped, so that under an address-space limit
+    // the thread starts only where it leaves that room; otherwise one thread does all the work.
+    // (Volatile: an allocation that is never used could be left out.)
+    void* volatile headroom = std::malloc(kHeadroom);
+    if (headroom == nullptr) {
+        return;
+    }
     try {
         m_thread = std::thread(&Helper::Loop, this);
     } catch (const std::system_error&) {  // a limit on processes or on address space
     } catch (const std::bad_alloc&) {
     }
+    std::free(headroom);
 }
 
 void Answering::Helper::Give(const std::string_view* texts, std::size_t count, Share& share) {

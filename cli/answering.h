@@ -1,5 +1,5 @@
 // normq-cli's answering: typed texts in, their lines out in input order, a large batch shared
-// between two threads.
+// between two threads, in memory taken once at the start.
 #pragma once
 
 #include <condition_variable>
@@ -32,6 +32,7 @@ struct alignas(64) Share {
 // While it exists, the core's messages and termination requests go to the share being answered.
 class Answering {
 public:
+    // Takes the memory that answering needs from here on; throws std::bad_alloc when it cannot.
     explicit Answering(std::string_view separator);
     ~Answering();
     Answering(const Answering&) = delete;

@@ -10,7 +10,8 @@
 namespace normq::cli {
 namespace {
 
-constexpr std::size_t kReadSize = std::size_t{1} << 20;
+// A pipe brings 64 KiB at a time; from a file, larger reads would save next to nothing.
+constexpr std::size_t kReadSize = std::size_t{1} << 18;
 
 // One line of standard input as a text: without its newline and a carriage return before it.
 std::string_view LineText(std::string_view line) {

@@ -1,5 +1,6 @@
 // The standard streams on a POSIX system: read(2) and write(2) on descriptors 0, 1 and 2, with
 // poll(2) for a descriptor that a parent handed over non-blocking.
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,6 +11,12 @@
 
 namespace normq::cli {
 namespace {
+
+// One malloc arena for every thread, set before the second thread exists. glibc gives a new
+// thread an arena of its own, which reserves 64 MiB of address space; under an address-space limit
+// that cannot be had, and glibc then maps each of that thread's allocations on its own until the
+// room runs out. normq-cli's threads allocate little, and mostly from their own caches.
+[[maybe_unused]] const bool g_oneArena = mallopt(M_ARENA_MAX, 1) == 1;
 
 // Runs `call`, a read or write on `fd`, until it does not fail for a passing reason: again after a
 // signal, and after waiting for `events` while a non-blocking descriptor is not ready. On failure,
