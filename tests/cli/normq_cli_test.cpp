@@ -1,8 +1,8 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
 // status; the decimal separator from the locale variables in their order of precedence. And as a
 // hostile parent runs it: lines cut between reads, input that fails or does not block, output
-// that cannot be written, no second thread, an address space that stops growing, allocations
-// that fail.
+// that cannot be written or does not block, no second thread, an address space that stops
+// growing, allocations that fail.
 // Expected answers: tests/cli/make_cli_answers.py (mpmath).
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -83,6 +83,32 @@ std::string Repeated(const std::string& line, int count) {
     return lines;
 }
 
+struct RefusalCase : testing::NamedRow {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string expected;
+};
+
+class NormqCliRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(NormqCliRefusal, ARefusalAnywhereGivesStatusOneWhateverFollows) {
+    const CliRun run = RunCli(GetParam().arguments, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().expected);
+    EXPECT_EQ(run.status, 1);
+}
+
+// Accepted texts after the refusal: in the same batch, in the other thread's half of a shared
+// batch, in a later batch (a batch holds 16,384 lines).
+const RefusalCase kRefusalCases[] = {
+    {{"argument"}, {"abc", "0.5"}, "", kRefused + "0\n"},
+    {{"line"}, {}, "abc\n0.5\n", kRefused + "0\n"},
+    {{"first_half"}, {}, "x\n" + Repeated("0.5\n", 299), kRefused + Repeated("0\n", 299)},
+    {{"earlier_batch"}, {}, "x\n" + Repeated("0.5\n", 20000), kRefused + Repeated("0\n", 20000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(ThenAccepted, NormqCliRefusal, ::testing::ValuesIn(kRefusalCases),
+                         testing::RowName());
+
 TEST(NormqCli, AnswersEachLineWhileInputIsStillOpen) {
     // As at a terminal: each answer must come before the next line is typed.
     const Child child = StartCli({});
@@ -109,6 +135,11 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     // A negative number is a text, and "--" lets any later argument be one.
     run = RunCli({"-0.3", "--", "--help"}, "");
     EXPECT_EQ(run.out, kRefused + kRefused);
+    EXPECT_EQ(run.status, 1);
+
+    // Only the first "--" ends the options; a second one is a text.
+    run = RunCli({"--", "--", "0.975"}, "");
+    EXPECT_EQ(run.out, kRefused + "1.95996398\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -217,6 +248,19 @@ TEST(NormqCli, OutputThatCannotBeWrittenGivesStatusTwo) {
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
         EXPECT_EQ(run.status, 2);
     }
+}
+
+TEST(NormqCli, NonBlockingOutputIsWaitedFor) {
+    // More than a pipe holds, so that writes find it full while the reader is late.
+    const std::vector<std::string> texts(20000, "0.975");
+    const Child child = StartCli(texts, {}, [] {
+        fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    });
+    usleep(500000);
+    const CliRun run = Finish(child, [](int) {});
+    EXPECT_EQ(run.out, Repeated("1.95996398\n", 20000));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
 }
 
 // Thread stacks are as large as the stack limit: above the address-space limit, no second
