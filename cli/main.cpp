@@ -1,45 +1,27 @@
 // normq-cli: the calculate command for each typed text from the arguments or standard input.
 //
-// Standard input is read in chunks of whatever has arrived. The lines that a chunk holds whole are
-// shared between two threads and their lines written back in input order, so a file of a million
-// texts keeps both cores busy while a person typing at a terminal still gets each answer at once.
-// A line cut by the end of a chunk is fed to the conversion piece by piece, so that no line is
-// ever held whole: memory stays within a fixed budget however long a line is.
-#include <poll.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+// The program: its options, help and version, and the exit status. The texts are answered by
+// answering.h, from the arguments or from the lines that line_reader.h cuts out of standard input.
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "base/application_hooks.h"
-#include "command/calc_command.h"
-#include "platform/decimal_scanner.h"
+#include "cli/answering.h"
+#include "cli/diagnostics.h"
+#include "cli/line_reader.h"
+#include "cli/standard_streams.h"
 #include "platform/decimal_separator.h"
 #include "platform/system_locale.h"
 #include "version.h"
 
+namespace normq::cli {
 namespace {
 
 constexpr int kAllAccepted = 0;
 constexpr int kSomeRefused = 1;
 constexpr int kUsageOrSystemError = 2;
 constexpr int kBracketFailed = 3;
-
-// Below this many lines a second thread costs more than it saves.
-constexpr std::size_t kLinesWorthSharing = 256;
-// The answers of a batch are held until it is written; a megabyte of empty lines is a million
-// texts, so the batch, not the chunk, bounds that memory (about 2.5 MB of refusals).
-constexpr std::size_t kBatchLines = 1 << 16;
-constexpr std::size_t kReadSize = 1 << 20;
 
 constexpr char kHelp[] =
     "Usage: normq-cli [TEXT...]\n"
@@ -74,319 +56,63 @@ constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRI
                             "This is free software: you are free to change and redistribute it.\n"
                             "There is NO WARRANTY, to the extent permitted by law.\n";
 
-void ReportOutOfMemory() { std::fputs("normq-cli: out of memory\n", stderr); }
-
-// Waits until `fd` is ready for `events`: a parent may hand over a non-blocking descriptor.
-bool Await(int fd, short events) {
-    pollfd ready{fd, events, 0};
-    while (poll(&ready, 1, -1) < 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Writes all of `bytes` to standard output; false, with errno set, when it cannot.
-bool WriteOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n >= 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (errno != EINTR &&
-                   !((errno == EAGAIN || errno == EWOULDBLOCK) && Await(STDOUT_FILENO, POLLOUT))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// What one thread made of a run of texts: their lines in order, and whether the solver asked
-// the program to end (after the text that asked, nothing more of the run was done) or memory ran
-// out (`out` then holds the lines finished before).
-// Aligned to a cache line of its own: the two threads' results sit side by side.
-struct alignas(64) RunResult {
-    std::string out;
-    std::string messages;
-    bool anyRefused = false;
-    bool terminationRequested = false;
-    bool outOfMemory = false;
-};
-
-// The hooks are plain functions; each thread points them at the run it is working on.
-thread_local RunResult* t_run = nullptr;
-
-void CollectMessage(std::string_view text) {
-    t_run->messages.append(text);
-    t_run->messages.push_back('\n');
-}
-
-void CollectTerminationRequest() { t_run->terminationRequested = true; }
-
-// Answers texts 0 to count - 1, `calculate(i)` giving text i's outcome, into `run`. Nothing may
-// escape a thread's function, so a failed allocation ends the run instead.
-template <typename Calculate>
-void Answer(std::size_t count, const Calculate& calculate, RunResult& run) noexcept {
-    t_run = &run;
-    std::size_t finished = 0;  // the length of run.out that holds whole lines
-    try {
-        for (std::size_t i = 0; i < count && !run.terminationRequested; ++i) {
-            const normq::CalcOutcome outcome = calculate(i);
-            run.out.append(normq::ShownText(outcome, ""));
-            run.out.push_back('\n');
-            finished = run.out.size();
-            run.anyRefused = run.anyRefused || !outcome.accepted;
-        }
-    } catch (const std::bad_alloc&) {
-        run.out.resize(finished);  // shrinking allocates nothing
-        run.outOfMemory = true;
-    }
-    t_run = nullptr;
-}
-
-void RunTexts(const std::string_view* texts, std::size_t count, RunResult& run) noexcept {
-    Answer(
-        count, [&](std::size_t i) { return normq::Calculate(texts[i], normq::DecimalSeparator()); },
-        run);
-}
-
-class Session {
-public:
-    // Answers the texts and writes their lines in order; false once the program must end.
-    bool Run(const std::vector<std::string_view>& texts) {
-        for (std::size_t begin = 0; begin < texts.size(); begin += kBatchLines) {
-            if (!RunBatch(texts.data() + begin, std::min(kBatchLines, texts.size() - begin))) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The same for one text that was fed to `scanned`.
-    bool Run(const normq::DecimalScanner& scanned) {
-        RunResult run;
-        Answer(
-            1, [&](std::size_t) { return normq::Calculate(scanned, normq::DecimalSeparator()); },
-            run);
-        return Deliver(run);
-    }
-
-    void ReadFailed(int error) {
-        std::fprintf(stderr, "normq-cli: cannot read standard input: %s\n", std::strerror(error));
-        m_failed = true;
-    }
-
-    int Status() const {
-        if (m_failed) {
-            return kUsageOrSystemError;
-        }
-        if (m_terminationRequested) {
-            return kBracketFailed;
-        }
-        return m_anyRefused ? kSomeRefused : kAllAccepted;
-    }
-
-private:
-    bool RunBatch(const std::string_view* texts, std::size_t count) {
-        RunResult first;
-        RunResult second;
-        if (count < kLinesWorthSharing) {
-            RunTexts(texts, count, first);
-        } else {
-            const std::size_t middle = count / 2;
-            std::thread helper;
-            try {
-                helper = std::thread(RunTexts, texts, middle, std::ref(first));
-            } catch (const std::system_error&) {  // a process or memory limit: no second thread
-            } catch (const std::bad_alloc&) {
-            }
-            if (!helper.joinable()) {
-                RunTexts(texts, middle, first);
-            }
-            RunTexts(texts + middle, count - middle, second);
-            if (helper.joinable()) {
-                helper.join();
-            }
-        }
-        return Deliver(first) && Deliver(second);
-    }
-
-    bool Deliver(const RunResult& run) {
-        if (!WriteOut(run.out)) {
-            std::fprintf(stderr, "normq-cli: cannot write the results: %s\n", std::strerror(errno));
-            m_failed = true;
-        }
-        std::fputs(run.messages.c_str(), stderr);
-        if (run.outOfMemory && !m_failed) {
-            ReportOutOfMemory();
-            m_failed = true;
-        }
-        m_anyRefused = m_anyRefused || run.anyRefused;
-        m_terminationRequested = m_terminationRequested || run.terminationRequested;
-        return !m_terminationRequested && !m_failed;
-    }
-
-    bool m_anyRefused = false;
-    bool m_terminationRequested = false;
-    bool m_failed = false;  // a read, write or allocation failed
-};
-
-// One line of standard input as a text: without its newline and a carriage return before it.
-std::string_view LineText(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// A line that is still arriving, fed to the conversion a piece at a time. A carriage return that
-// ends a piece is held back until the next byte shows whether it ends the line, as LineText
-// removes it.
-class OpenLine {
-public:
-    bool IsOpen() const { return m_scanner.has_value(); }
-
-    void Feed(std::string_view piece) {
-        if (!m_scanner) {
-            m_scanner.emplace(normq::DecimalSeparator());
-        }
-        if (piece.empty()) {
-            return;
-        }
-        if (m_carriageReturnHeld) {
-            m_scanner->Feed("\r");
-        }
-        m_carriageReturnHeld = piece.back() == '\r';
-        if (m_carriageReturnHeld) {
-            piece.remove_suffix(1);
-        }
-        m_scanner->Feed(piece);
-    }
-
-    // The line's text once it has ended, by a newline or by the end of input: a carriage return
-    // still held back is not part of it.
-    const normq::DecimalScanner& Text() const { return *m_scanner; }
-
-    void Close() {
-        m_scanner.reset();
-        m_carriageReturnHeld = false;
-    }
-
-private:
-    std::optional<normq::DecimalScanner> m_scanner;
-    bool m_carriageReturnHeld = false;
-};
-
-// Runs each line of standard input as it arrives: whatever one read returns is run at once.
-void RunStandardInput(Session& session) {
-    std::vector<char> buffer(kReadSize);
-    std::vector<std::string_view> texts;
-    OpenLine open;
-    for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR ||
-                ((errno == EAGAIN || errno == EWOULDBLOCK) && Await(STDIN_FILENO, POLLIN))) {
-                continue;
-            }
-            session.ReadFailed(errno);  // the line being read is left unanswered
-            return;
-        }
-        if (n == 0) {
-            break;
-        }
-        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
-        std::size_t start = 0;
-        if (open.IsOpen()) {
-            const std::size_t newline = chunk.find('\n');
-            if (newline == std::string_view::npos) {
-                open.Feed(chunk);
-                continue;
-            }
-            open.Feed(chunk.substr(0, newline));
-            if (!session.Run(open.Text())) {
-                return;
-            }
-            open.Close();
-            start = newline + 1;
-        }
-        texts.clear();
-        for (std::size_t newline; (newline = chunk.find('\n', start)) != std::string_view::npos;
-             start = newline + 1) {
-            texts.push_back(LineText(chunk.substr(start, newline - start)));
-            if (texts.size() == kBatchLines) {
-                if (!session.Run(texts)) {
-                    return;
-                }
-                texts.clear();
-            }
-        }
-        if (!session.Run(texts)) {
-            return;
-        }
-        if (start < chunk.size()) {
-            open.Feed(chunk.substr(start));
-        }
-    }
-    if (open.IsOpen()) {  // a last line without a newline
-        session.Run(open.Text());
-    }
-}
-
 bool IsOption(std::string_view argument) {
     return argument.size() > 2 && argument.substr(0, 2) == "--" &&
            ((argument[2] >= 'a' && argument[2] <= 'z') ||
             (argument[2] >= 'A' && argument[2] <= 'Z'));
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(const std::vector<std::string>& arguments) {
     std::vector<std::string_view> texts;
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+    for (const std::string& argument : arguments) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && argument == "--help") {
-            std::fputs(kHelp, stdout);
-            return kAllAccepted;
+            return WriteOutput(kHelp) ? kAllAccepted : kUsageOrSystemError;
         } else if (!optionsEnded && argument == "--version") {
-            std::fputs(kVersion, stdout);
-            return kAllAccepted;
+            return WriteOutput(kVersion) ? kAllAccepted : kUsageOrSystemError;
         } else if (!optionsEnded && IsOption(argument)) {
-            std::fprintf(stderr, "normq-cli: unknown option %s (try --help)\n", argv[i]);
+            Report({"unknown option ", argument, " (try --help)"});
             return kUsageOrSystemError;
         } else {
             texts.push_back(argument);
         }
     }
 
-    normq::ReadDecimalSeparatorFromLocale();
-    normq::SetMessageHook(CollectMessage);
-    normq::SetTerminationHook(CollectTerminationRequest);
-
-    Session session;
-    if (!texts.empty()) {
-        session.Run(texts);
+    ReadDecimalSeparatorFromLocale();
+    const std::string& separator = DecimalSeparator();
+    Answering answering(separator);
+    bool readSucceeded = true;
+    if (texts.empty()) {
+        readSucceeded = AnswerStandardInput(answering, separator);
     } else {
-        RunStandardInput(session);
+        bool going = true;
+        for (auto text = texts.begin(); going && text != texts.end(); ++text) {
+            going = answering.Add(*text);
+        }
+        if (going) {
+            answering.Flush();
+        }
     }
-    return session.Status();
+
+    if (!readSucceeded || answering.Failed()) {
+        return kUsageOrSystemError;
+    }
+    if (answering.TerminationRequested()) {
+        return kBracketFailed;
+    }
+    return answering.AnyRefused() ? kSomeRefused : kAllAccepted;
 }
 
 }  // namespace
+}  // namespace normq::cli
 
 int main(int argc, char** argv) {
-    int status = kUsageOrSystemError;
     try {
-        status = RunProgram(argc, argv);
+        return normq::cli::RunProgram(normq::cli::Arguments(argc, argv));
     } catch (const std::bad_alloc&) {  // every line finished before was written at once
-        ReportOutOfMemory();
+        normq::cli::ReportOutOfMemory();
+        return normq::cli::kUsageOrSystemError;
     }
-    // Text written through stdio (the help) is only written once flushed; the session's lines
-    // went out directly and reported their own failure.
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status != kUsageOrSystemError) {
-        std::fprintf(stderr, "normq-cli: cannot write the results: %s\n", std::strerror(errno));
-        status = kUsageOrSystemError;
-    }
-    return status;
 }

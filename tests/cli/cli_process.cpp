@@ -66,6 +66,15 @@ Child StartCli(const std::vector<std::string>& arguments,
     return {pid, toChild[1], fromChild[0], errorsFromChild[0]};
 }
 
+void SetSoftLimit(int resource, rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(resource, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(resource, &limit);
+}
+
+std::string AllocationFailingOnSignal() { return "LD_PRELOAD=" NORMQ_FAILING_ALLOCATION_PATH; }
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());

@@ -2,6 +2,7 @@
 // memory read back.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -28,6 +29,13 @@ struct Child {
 // Runs in the child between fork and exec, to arrange a fault: a resource limit, a descriptor in
 // place of a standard stream.
 using ChildSetUp = std::function<void()>;
+
+// Run in the child: lowers the soft limit on `resource` (RLIMIT_AS, RLIMIT_STACK...) to `bytes`.
+void SetSoftLimit(int resource, rlim_t bytes);
+
+// An environment entry that preloads into the child a library in which every allocation fails
+// once the child receives SIGUSR1.
+std::string AllocationFailingOnSignal();
 
 // Writes the child's input to the descriptor it is given, which is closed after it returns.
 using Feeder = std::function<void(int fd)>;

@@ -1,5 +1,6 @@
 // normq-cli on lines of hundreds of megabytes streamed through a pipe, and on /dev/zero, which
-// never ends: each line gets the answer of its exact value, in a fixed memory budget.
+// never ends: each line gets the answer of its exact value, in a fixed memory budget. And a
+// million lines in address spaces from the smallest that the program starts in upwards.
 // They stream gigabytes, so they run only when asked (make test does): NORMQ_LARGE_TESTS=1.
 // Expected answers: tests/cli/make_cli_answers.py (mpmath), which also gives the lines' values.
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/cli/cli_process.h"
 
@@ -26,12 +28,7 @@ constexpr long kBudgetKiB = 64L * 1024;
 
 // Far above the budget: memory that grows with a line ends in a failure, not in a machine that
 // swaps.
-void LimitAddressSpace() {
-    rlimit space{};
-    getrlimit(RLIMIT_AS, &space);
-    space.rlim_cur = rlim_t{512} << 20;
-    setrlimit(RLIMIT_AS, &space);
-}
+void LimitAddressSpace() { SetSoftLimit(RLIMIT_AS, rlim_t{512} << 20); }
 
 bool Asked() { return std::getenv("NORMQ_LARGE_TESTS") != nullptr; }
 
@@ -137,6 +134,104 @@ TEST(NormqCliEndless, DevZeroRunsOnInConstantMemory) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_LE(run.peakResidentKiB, kBudgetKiB);
+}
+
+// Under AddressSanitizer (make sanitize) the program cannot run in a limited address space.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr rlim_t kKiB = 1024;
+constexpr rlim_t kMiB = kKiB * kKiB;
+// The stack of the second thread, as the stack limit sets it, where the hard limit allows.
+constexpr rlim_t kThreadStack = 8 * kMiB;
+
+// A million texts: a cycle of short ones of every kind, and every thousandth one of those whose
+// conversion takes the most memory: thousands of digits, a tail below 1 of thousands of nines.
+std::string MillionTexts() {
+    // Tails beyond about 1e-6 take several times as long as the rest: one is enough.
+    const std::vector<std::string> kShort = {"0.975", "0.5", "0.025", "0.123456789012",
+                                             "1e-10", "0.6", "0.999", "abc",
+                                             "",      "1.5", "0.25",  "0.4999999999999999"};
+    std::string digits = "0.";
+    for (int i = 0; i < 13000; ++i) {
+        digits.push_back(static_cast<char>('0' + (i * 7 + i / 10) % 10));
+    }
+    const std::vector<std::string> kLong = {"0." + std::string(4945, '9') + "5",
+                                            "0.5" + std::string(3000, '0') + "1", digits,
+                                            "7.25E-4940"};
+    std::string texts;
+    for (std::size_t i = 0; i < 1'000'000; ++i) {
+        texts += i % 1000 == 999 ? kLong[i / 1000 % kLong.size()] : kShort[i % kShort.size()];
+        texts += '\n';
+    }
+    return texts;
+}
+
+ChildSetUp LimitAddressSpaceTo(rlim_t bytes) {
+    return [bytes] {
+        SetSoftLimit(RLIMIT_STACK, kThreadStack);
+        SetSoftLimit(RLIMIT_AS, bytes);
+    };
+}
+
+// The smallest address space, to a page, in which normq-cli answers one text; 0 if none up to a
+// gigabyte does. Below it the program cannot be loaded, or says that memory ran out.
+rlim_t SmallestAddressSpaceThatAnswers() {
+    const auto answers = [](rlim_t bytes) {
+        const CliRun run = RunCli({}, "0.975\n", {}, LimitAddressSpaceTo(bytes));
+        return run.status == 0 && run.out == "1.95996398\n";
+    };
+    constexpr rlim_t kPage = 4 * kKiB;
+    rlim_t fails = 0;
+    rlim_t works = 1024 * kMiB;
+    if (!answers(works)) {
+        return 0;
+    }
+    while (works - fails > kPage) {
+        const rlim_t middle = (fails + works) / 2 / kPage * kPage;
+        (answers(middle) ? works : fails) = middle;
+    }
+    return works;
+}
+
+TEST(NormqCliAddressSpace, AMillionLinesAreAnsweredInAnyAddressSpaceTheProgramStartsIn) {
+    if (!Asked()) {
+        GTEST_SKIP() << kNotAsked;
+    }
+    if (kSanitized) {
+        GTEST_SKIP() << "AddressSanitizer's own mappings cannot live in a limited address space";
+    }
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < kThreadStack) {
+        GTEST_SKIP() << "the hard stack limit is below the thread stack this test counts on";
+    }
+    const rlim_t smallest = SmallestAddressSpaceThatAnswers();
+    ASSERT_GT(smallest, rlim_t{0});
+    const std::string texts = MillionTexts();
+    const CliRun unlimited = RunCli({}, texts);
+    ASSERT_EQ(unlimited.status, 1);
+    // Just above the smallest (the most that one text's conversion takes beyond the first answer
+    // is under 200 KiB); where the old program ran out after ten thousand lines; where the second
+    // thread's stack fits, with a guard page, but not the room that the two threads' work needs
+    // beside it, and where both fit; and well above.
+    const rlim_t kAbove[] = {256 * kKiB,
+                             2 * kMiB,
+                             kThreadStack + 8 * kKiB,
+                             kThreadStack + kMiB + 8 * kKiB,
+                             kThreadStack + kMiB + 512 * kKiB,
+                             2 * kThreadStack + 2 * kMiB};
+    for (const rlim_t above : kAbove) {
+        SCOPED_TRACE(std::to_string(above / kKiB) + " KiB above the smallest, " +
+                     std::to_string(smallest / kKiB) + " KiB");
+        const CliRun run = RunCli({}, texts, {}, LimitAddressSpaceTo(smallest + above));
+        EXPECT_TRUE(run.out == unlimited.out) << "the answers differ";
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // normq-cli as a user runs it: arguments or standard input in, one line each out, and the exit
 // status; the decimal separator from the locale variables in their order of precedence. And as a
 // hostile parent runs it: lines cut between reads, input that fails or does not block, output
-// that cannot be written, no second thread, memory that runs out.
+// that cannot be written or does not block, no second thread, an address space that stops
+// growing, allocations that fail.
 // Expected answers: tests/cli/make_cli_answers.py (mpmath).
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -73,6 +75,40 @@ TEST(NormqCli, StandardInputGivesOneTextPerLine) {
     EXPECT_EQ(run.status, 0);
 }
 
+std::string Repeated(const std::string& line, int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        lines += line;
+    }
+    return lines;
+}
+
+struct RefusalCase : testing::NamedRow {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string expected;
+};
+
+class NormqCliRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(NormqCliRefusal, ARefusalAnywhereGivesStatusOneWhateverFollows) {
+    const CliRun run = RunCli(GetParam().arguments, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().expected);
+    EXPECT_EQ(run.status, 1);
+}
+
+// Accepted texts after the refusal: in the same batch, in the other thread's half of a shared
+// batch, in a later batch (a batch holds 16,384 lines).
+const RefusalCase kRefusalCases[] = {
+    {{"argument"}, {"abc", "0.5"}, "", kRefused + "0\n"},
+    {{"line"}, {}, "abc\n0.5\n", kRefused + "0\n"},
+    {{"first_half"}, {}, "x\n" + Repeated("0.5\n", 299), kRefused + Repeated("0\n", 299)},
+    {{"earlier_batch"}, {}, "x\n" + Repeated("0.5\n", 20000), kRefused + Repeated("0\n", 20000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(ThenAccepted, NormqCliRefusal, ::testing::ValuesIn(kRefusalCases),
+                         testing::RowName());
+
 TEST(NormqCli, AnswersEachLineWhileInputIsStillOpen) {
     // As at a terminal: each answer must come before the next line is typed.
     const Child child = StartCli({});
@@ -99,6 +135,11 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     // A negative number is a text, and "--" lets any later argument be one.
     run = RunCli({"-0.3", "--", "--help"}, "");
     EXPECT_EQ(run.out, kRefused + kRefused);
+    EXPECT_EQ(run.status, 1);
+
+    // Only the first "--" ends the options; a second one is a text.
+    run = RunCli({"--", "--", "0.975"}, "");
+    EXPECT_EQ(run.out, kRefused + "1.95996398\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -209,6 +250,19 @@ TEST(NormqCli, OutputThatCannotBeWrittenGivesStatusTwo) {
     }
 }
 
+TEST(NormqCli, NonBlockingOutputIsWaitedFor) {
+    // More than a pipe holds, so that writes find it full while the reader is late.
+    const std::vector<std::string> texts(20000, "0.975");
+    const Child child = StartCli(texts, {}, [] {
+        fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    });
+    usleep(500000);
+    const CliRun run = Finish(child, [](int) {});
+    EXPECT_EQ(run.out, Repeated("1.95996398\n", 20000));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 // Thread stacks are as large as the stack limit: above the address-space limit, no second
 // thread can be started, whoever runs the test (a limit on processes does not bind root).
 constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
@@ -265,34 +319,71 @@ long VmSizeKiB(pid_t pid) {
     return value;
 }
 
-TEST(NormqCli, MemoryRunningOutKeepsTheLinesAlreadyWritten) {
+TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnough) {
     if (kSanitized) {
         GTEST_SKIP() << "AddressSanitizer's own mappings cannot live in a limited address space";
     }
+    // An accepted text, one with more digits than a string holds without allocating, a refusal.
+    const std::string kinds = "0.5\n0." + std::string(40, '7') + "\nx\n";
     const Child child = StartCli({});
-    Send(child, "0.5\n");
-    ASSERT_EQ(ReadLine(child), "0\n");
-    // From here on the child can map nothing more; a megabyte of empty lines in one read is a
-    // batch whose texts and answers need more than it holds.
+    Send(child, kinds);
+    std::string answers;
+    for (int i = 0; i < 3; ++i) {
+        answers += ReadLine(child);
+    }
+    ASSERT_EQ(answers.substr(0, 2), "0\n");
+    ASSERT_EQ(answers.substr(answers.size() - kRefused.size()), kRefused);
+    // From here on the child can map nothing more, not even a second thread's stack. The lines
+    // that follow fill batch after batch, which take no more memory than the first lines did.
     rlimit space{};
     ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, nullptr, &space), 0);
     space.rlim_cur = static_cast<rlim_t>(VmSizeKiB(child.pid)) << 10;
     ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, &space, nullptr), 0);
-    fcntl(child.in, F_SETPIPE_SZ, 1 << 20);
+    constexpr int kRepeats = 40000;
+    const CliRun run = Finish(child, [&](int fd) { WriteAll(fd, Repeated(kinds, kRepeats)); });
+    EXPECT_EQ(run.out, Repeated(answers, kRepeats));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+struct OutOfMemoryCase : testing::NamedRow {
+    std::vector<std::string> pieces;  // each arrives in a read of its own
+};
+
+class NormqCliOutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
+
+TEST_P(NormqCliOutOfMemory, KeepsTheLinesAlreadyWrittenAndGivesStatusTwo) {
+    if (kSanitized) {
+        GTEST_SKIP() << "AddressSanitizer's allocator cannot be replaced by a preloaded one";
+    }
+    const Child child = StartCli({}, {AllocationFailingOnSignal()});
+    Send(child, "0.5\n");
+    ASSERT_EQ(ReadLine(child), "0\n");
+    kill(child.pid, SIGUSR1);  // from here on no allocation succeeds
     const CliRun run = Finish(child, [](int fd) {
-        const std::string lines(1 << 20, '\n');
-        for (int i = 0; i < 8 && WriteAll(fd, lines); ++i) {
+        const std::vector<std::string>& pieces = GetParam().pieces;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            WriteAll(fd, pieces[i]);
+            if (i + 1 < pieces.size()) {  // the last may never be read
+                AwaitDrained(fd);
+            }
         }
     });
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "normq-cli: out of memory\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
-    // Whatever else was written is whole answers.
-    std::string whole;
-    while (whole.size() < run.out.size()) {
-        whole += kRefused;
-    }
-    EXPECT_EQ(run.out, whole);
 }
+
+// A text of more digits than a string holds without allocating: as a whole line, or cut between
+// reads and so fed to the conversion as it arrives. Nothing after it is answered.
+const std::string kManyDigits = "0." + std::string(100, '3');
+const OutOfMemoryCase kOutOfMemoryCases[] = {
+    {{"whole_line"}, {kManyDigits + "\n0.5\n"}},
+    {{"line_cut_between_reads"}, {kManyDigits, "\n0.5\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(InAConversion, NormqCliOutOfMemory, ::testing::ValuesIn(kOutOfMemoryCases),
+                         testing::RowName());
 
 // GNU style: the name and the project's version on the first line.
 TEST(NormqCli, VersionComesFromTheProject) {

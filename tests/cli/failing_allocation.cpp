@@ -1,0 +1,30 @@
+// Preloaded into normq-cli by its tests (LD_PRELOAD): once the process receives SIGUSR1, every
+// malloc fails, as if memory ran out at that moment. Whatever the program allocates from then on,
+// in a conversion or for an answer, meets the failure at once.
+#include <csignal>
+#include <cstddef>
+#include <cstdlib>
+
+// glibc's own allocator, which this one wraps.
+extern "C" void* __libc_malloc(std::size_t size);  // NOLINT(bugprone-reserved-identifier)
+
+namespace {
+
+volatile std::sig_atomic_t g_exhausted = 0;
+
+void Exhaust(int) { g_exhausted = 1; }
+
+// Before the program's main: the signal arms the failure. SA_RESTART lets a read that the
+// signal interrupts carry on as if nothing happened.
+[[maybe_unused]] const bool g_armed = [] {
+    struct sigaction action {};
+    action.sa_handler = Exhaust;
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGUSR1, &action, nullptr) == 0;
+}();
+
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) {
+    return g_exhausted != 0 ? nullptr : __libc_malloc(size);
+}
