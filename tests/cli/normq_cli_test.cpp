@@ -269,14 +269,8 @@ constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
 constexpr rlim_t kThreadStack = rlim_t{512} << 20;
 
 void LeaveNoRoomForAThread() {
-    rlimit stack{};
-    getrlimit(RLIMIT_STACK, &stack);
-    stack.rlim_cur = kThreadStack;
-    setrlimit(RLIMIT_STACK, &stack);
-    rlimit space{};
-    getrlimit(RLIMIT_AS, &space);
-    space.rlim_cur = kAddressSpace;
-    setrlimit(RLIMIT_AS, &space);
+    SetSoftLimit(RLIMIT_STACK, kThreadStack);
+    SetSoftLimit(RLIMIT_AS, kAddressSpace);
 }
 
 TEST(NormqCli, WithoutASecondThreadTheAnswersAreTheSame) {
