@@ -74,6 +74,16 @@ def exp_rows():
     block("tests/numeric/extended_exp_test.cpp: exp(x) / 2^16383", [
         ("near_overflow", "11356.5"),
     ], lambda x: mp.exp(x) / mp.mpf(2) ** 16383)
+    print("tests/numeric/extended_exp_test.cpp: factor * exp(hi + lo)")
+    for name, factor, hi, lo in [
+        ("factor_alone", "0.3", "-2.5", "0"),
+        ("low_part_counts", "1", "-11000.5", "0x1p-52"),
+        ("both", "0x1.8p-9", "-11200.25", "-0x1.4p-53"),
+        ("subnormal_result", "0.75", "-11390", "0x1p-51"),
+    ]:
+        value = mpf(literal(factor)) * mp.exp(mpf(literal(hi)) + mpf(literal(lo)))
+        print("  %-36s %s" % (name, show(value)))
+    print()
 
 
 def distribution_rows():
