@@ -225,8 +225,8 @@ TEST(NormalUpperTail, FallsFromOneExtendedToTheNextAcrossItsPieces) {
 TEST(NormalUpperTail, BeyondItsRange) {
     // From about 150.954 Q is below half the smallest subnormal and rounds to 0; from 151 on
     // NormalUpperTail returns 0 at once, before x^2 could overflow.
-    for (const Extended x :
-         {150.96L, 151.0L, 151.5L, 1e6L, 1e4000L, std::numeric_limits<Extended>::infinity()}) {
+    for (const Extended x : {150.96L, 151.0L, 151.5L, 1e6L, std::numeric_limits<Extended>::max(),
+                             std::numeric_limits<Extended>::infinity()}) {
         EXPECT_EQ(NormalUpperTail(x), 0.0L) << testing::Full(x);
     }
     EXPECT_EQ(NormalUpperTail(-std::numeric_limits<Extended>::infinity()), 1.0L);
