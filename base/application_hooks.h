@@ -15,7 +15,9 @@ using TerminationHook = void (*)();
 void SetMessageHook(MessageHook hook);
 void SetTerminationHook(TerminationHook hook);
 
-// Shows `text` in a modal message box with one OK button and returns when it is dismissed.
+// Shows `text` through the installed hook. By default it writes the text and a newline to standard
+// error; a program with a window installs a hook that shows a modal message box with one OK
+// button and returns when it is dismissed.
 void ShowMessage(std::string_view text);
 
 // Asks the program to end once the command being handled has finished.

@@ -1,5 +1,6 @@
 // e^x by table and polynomial: x = (32k + j) ln2/32 + r with |r| <= ln2/64, and
-// e^x = 2^k * 2^(j/32) * e^r.
+// e^x = 2^k * 2^(j/32) * e^r. The exponent may come as a sum hi + lo, whose low part joins r, and
+// a factor may join 2^(j/32) e^r before the last sum; 2^k scales last.
 //
 // glibc's expl spends some 200 ns in f2xm1 and fscale; this takes a few dozen multiplications
 // and is as accurate. The table entries 2^(j/32) and the constants were computed with mpmath at
@@ -81,25 +82,25 @@ Extended PowerOfTwo(int e) {
 
 }  // namespace
 
-Extended ExtendedExp(Extended x) {
-    if (std::isnan(x)) {
-        return x;
+Extended ExtendedExpProduct(Extended factor, Extended hi, Extended lo) {
+    if (std::isnan(hi)) {
+        return hi;
     }
-    if (x > kOverflowAbove) {
+    if (hi > kOverflowAbove) {
         return std::numeric_limits<Extended>::infinity();
     }
-    if (x < kUnderflowBelow) {
+    if (hi < kUnderflowBelow) {
         return 0;
     }
 
-    const Extended shifted = x * kThirtyTwoOverLn2 + kRoundingShift;
+    const Extended shifted = hi * kThirtyTwoOverLn2 + kRoundingShift;
     std::uint64_t low;
     std::memcpy(&low, &shifted, sizeof low);
     const auto n = static_cast<std::int64_t>(low - kRoundingShiftBits);
     const Extended nReal = shifted - kRoundingShift;
 
-    // x - n * head is exact; the tail's product is far below r's last place.
-    const Extended r = (x - nReal * kLn2Over32Head) - nReal * kLn2Over32Tail;
+    // hi - n * head is exact; lo and the tail's product are far below r's last place.
+    const Extended r = ((hi - nReal * kLn2Over32Head) + lo) - nReal * kLn2Over32Tail;
     // e^r - 1 by Taylor to r^8/8!: the next term is below 6e-24 for |r| <= 0.0109.
     const Extended p =
         r * (1 + r * (0.5L + r * (1 / 6.0L +
@@ -108,7 +109,9 @@ Extended ExtendedExp(Extended x) {
                                                                                 r / 40320.0L)))))));
 
     const HeadTail& t = kPowersOfTwo[n & 31];
-    const Extended m = t.head + (t.head * p + t.tail);
+    // The factor enters before the last sum, so that it costs one rounding, not two.
+    const Extended head = t.head * factor;
+    const Extended m = head + (head * p + t.tail * factor);
     const int k = static_cast<int>(n >> 5);  // floor(n / 32)
     if (k >= kMinNormalExponent) {
         return m * PowerOfTwo(k);
@@ -116,5 +119,7 @@ Extended ExtendedExp(Extended x) {
     // A subnormal result: scale in two steps so that it is rounded only by the last.
     return (m * PowerOfTwo(k + 100)) * PowerOfTwo(-100);
 }
+
+Extended ExtendedExp(Extended x) { return ExtendedExpProduct(1, x, 0); }
 
 }  // namespace normq

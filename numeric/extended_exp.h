@@ -9,4 +9,9 @@ namespace normq {
 // included (rounded there once); +inf above about 11356.5, 0 below about -11400.
 Extended ExtendedExp(Extended x);
 
+// factor * e^(hi + lo) for 0 < factor <= 1 and |lo| below an ulp of hi, as accurate as e^x and
+// rounded once in the subnormal range: for an exponent that one extended cannot hold, such as
+// -x^2/2 formed exactly.
+Extended ExtendedExpProduct(Extended factor, Extended hi, Extended lo);
+
 }  // namespace normq

@@ -1,4 +1,5 @@
-// Standard normal functions: a power series for the central area, erfc for the tails.
+// Standard normal functions: a power series for the central area, polynomials on pieces for the
+// upper tail.
 //
 // For 0 < x <= 6.8 the area is summed as
 //     Phi(x) - 1/2 = x e^(-x^2/8) / sqrt(2 pi) * S,   S = sum over even n of c_n / (n + 1),
@@ -11,13 +12,40 @@
 // the series holds for every x, but the c_n outgrow the sum as x rises (17 times it at 6.8, 140
 // at 9) and their rounding grows with them: beyond 6.8 the area is taken as 0.5 - Q(x).
 //
+// The upper tail Q(x) = 1 - Phi(x) for x >= 1 is a polynomial P in t on each piece:
+//     1 <= x < 2.5:  Q(x) = P(x - c), a piece per half unit;
+//     2.5 <= x < 5:  Q(x) = e^(-x^2/2) P(x - c), P fitting G = R / sqrt(2 pi), R = Q / phi the
+//                    Mills ratio; a piece per half unit;
+//     x >= 5:        Q(x) = e^(-x^2/2) P(1/x^2 - c) / x, P fitting x G(x), which tends to
+//                    1 / sqrt(2 pi) as x grows (R ~ 1/x): pieces from 5, 7, 10 and 20 on.
+// c is the piece's middle. The polynomials (upper_tail_table.h) are Chebyshev series fitted with
+// mpmath by tests/reference/make_upper_tail_table.py, cut where their error falls below 2^-68.
+// The first pieces hold Q itself to spare the exponential where the central quantiles call Q
+// most; beyond 2.5 Q falls too steeply for a polynomial in x. x^2/2 is formed without rounding
+// as hi + lo, and ExtendedExpProduct takes e^-(hi + lo) times P, scaling by a power of two last
+// so that a subnormal Q is rounded once. Only + - * /, comparisons and the exponent's bits
+// decide a result, no C library function: the bits are the same wherever long double is the
+// x87 extended format.
+//
+// Measured against mpmath at 100,000 random x (tests/reference/make_upper_tail_cases.py draws
+// them the same way; NormalUpperTail.MatchesReferenceOverItsWholeRange prints its own rows'
+// figures), the largest relative error in units of 2^-64: 1.9 over [1, 2.5), 2.5 over [2.5, 5),
+// 2.9 over [5, 6.8], 3.3 over (6.8, 40], 2.9 over (40, 106.5] and 2.8 over (106.5, 150.66), the
+// last normal results. It comes from the last roundings: the polynomial's last sum, the
+// division by x, the product with the exponential's table entry and its last sum. A subnormal Q
+// (to x = 150.954, where Q falls below half the smallest subnormal and rounds to 0) is off by at
+// most half its step plus 2.6 units of 2^-64 of Q. Below x = 1, Q is 1/2 minus the signed area,
+// within a few epsilons since Q >= 0.159 there.
+//
 // The lower tail below -1 is Q(|x|) itself: forming it as 0.5 - area would cancel away every
 // correct digit long before the probabilities that a user can type run out.
 #include "numeric/normal_distribution.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "numeric/extended_exp.h"
+#include "numeric/upper_tail_table.h"
 
 namespace normq {
 namespace {
@@ -26,15 +54,64 @@ constexpr Extended kSeriesLimit = 6.8L;
 // Below this, Phi(x) comes straight from the upper tail instead of from the central area.
 constexpr Extended kLowerTailStart = -1.0L;
 constexpr Extended kTwoPi = 6.283185307179586476925286766559005768L;
-constexpr Extended kSqrtTwo = 1.414213562373095048801688724209698079L;
+// Q(151) is about 2^-16456, below half the smallest subnormal, so it rounds to 0.
+constexpr Extended kZeroBeyond = 151.0L;
+// Veltkamp's splitter, 2^32 + 1: it cuts a 64-bit significand into two halves.
+constexpr Extended kSplitter = 4294967297.0L;
+
+Extended Polynomial(const upper_tail::Piece& piece, Extended t) {
+    Extended sum = piece.c[piece.degree - 1];
+    for (int k = piece.degree - 2; k >= 0; --k) {
+        sum = sum * t + piece.c[k];
+    }
+    return piece.constant.head + (piece.constant.tail + sum * t);
+}
+
+// The half-unit piece of 1 <= x < 5, a polynomial in x.
+Extended OfX(Extended x) {
+    const upper_tail::Piece& piece =
+        upper_tail::kOfX[static_cast<int>((x - upper_tail::kOfX[0].from) * 2)];
+    return Polynomial(piece, x - piece.centre);
+}
+
+// G(x) = R(x) / sqrt(2 pi) for x >= 2.5, with R = Q / phi the Mills ratio.
+Extended ScaledMillsRatio(Extended x) {
+    using upper_tail::kOfU;
+    if (x < kOfU[0].from) {
+        return OfX(x);
+    }
+    int i = static_cast<int>(std::size(kOfU)) - 1;
+    while (x < kOfU[i].from) {
+        --i;
+    }
+    const upper_tail::Piece& piece = kOfU[i];
+    return Polynomial(piece, 1 / (x * x) - piece.centre) / x;
+}
 
 }  // namespace
 
 Extended NormalUpperTail(Extended x) {
-    // glibc's erfcl keeps its relative accuracy to the bottom of the subnormal range; the rounding
-    // of x / sqrt(2) shifts the result by about x^2 * 2^-64 relative, which moves a quantile by
-    // far less than its ninth digit.
-    return 0.5L * std::erfc(x / kSqrtTwo);
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (x < upper_tail::kOfX[0].from) {
+        return 0.5L - NormalSignedArea(x);
+    }
+    if (x < upper_tail::kExponentialFrom) {
+        return OfX(x);
+    }
+    if (x > kZeroBeyond) {
+        return 0;
+    }
+    // x^2/2 = hi + lo without rounding: x in two halves of 32 bits, whose products are exact.
+    const Extended spread = x * kSplitter;
+    const Extended xHigh = spread - (spread - x);
+    const Extended xLow = x - xHigh;
+    const Extended square = xHigh * xHigh * 0.5L;
+    const Extended cross = xHigh * xLow;
+    const Extended hi = square + cross;
+    const Extended lo = (cross - (hi - square)) + xLow * xLow * 0.5L;
+    return ExtendedExpProduct(ScaledMillsRatio(x), -hi, -lo);
 }
 
 Extended NormalArea(Extended x) {

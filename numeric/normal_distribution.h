@@ -15,7 +15,8 @@ Extended NormalSignedArea(Extended x);
 // Lower-tail probability Phi(x), clamped to [0, 1].
 Extended NormalCdf(Extended x);
 
-// Upper-tail probability Q(x) = 1 - Phi(x) for x >= 0, with full relative accuracy far out.
+// Upper-tail probability Q(x) = 1 - Phi(x), within 2 epsilons relative from x = 1 to the bottom
+// of the subnormal range, rounded once there, and 0 from about 150.954 on.
 Extended NormalUpperTail(Extended x);
 
 // Density phi(x) = exp(-x^2/2) / sqrt(2 pi).

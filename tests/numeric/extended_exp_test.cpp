@@ -51,6 +51,38 @@ TEST(ExtendedExp, SubnormalResultIsRoundedOnce) {
     EXPECT_EQ(ExtendedExp(-11390.0L), 2.431370381848959569753645e-4947L);
 }
 
+struct ProductCase : testing::NamedRow {
+    Extended factor;
+    Extended hi;
+    Extended lo;
+    Extended expected;
+};
+
+const ProductCase kProductCases[] = {
+    {{"factor_alone"}, 0.3L, -2.5L, 0, 0.02462549958716963855174857L},
+    // lo moves the result by 2^-52 relative, some 2000 epsilons.
+    {{"low_part_counts"}, 1, -11000.5L, 0x1p-52L, 3.495842221238916533194996e-4778L},
+    {{"both"}, 0x1.8p-9L, -11200.25L, -0x1.4p-53L, 1.819911885013644585693619e-4867L},
+};
+
+class ExtendedExpProductTable : public ::testing::TestWithParam<ProductCase> {};
+
+TEST_P(ExtendedExpProductTable, MatchesReference) {
+    // The exponential's ulp and the factor's product with the table entry: two epsilons.
+    const ProductCase& c = GetParam();
+    EXPECT_WITHIN_EPS(ExtendedExpProduct(c.factor, c.hi, c.lo), c.expected, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exp, ExtendedExpProductTable, ::testing::ValuesIn(kProductCases),
+                         testing::RowName());
+
+TEST(ExtendedExpProduct, SubnormalResultIsRoundedOnce) {
+    // 0.75 exp(-11390 + 2^-51) (the generator's subnormal_result), 48 bits left: the literal's
+    // own rounding.
+    EXPECT_EQ(ExtendedExpProduct(0.75L, -11390.0L, 0x1p-51L), 1.823527786386720487124247e-4947L);
+    EXPECT_EQ(ExtendedExpProduct(0.5L, -11401.0L, 0), 0.0L);
+}
+
 TEST(ExtendedExp, RangeLimits) {
     // Above the limit the reduction would build a power of two beyond the exponent's range.
     for (const Extended x : {11357.0L, 11357.5L, 12000.0L, 1e6L}) {

@@ -4,6 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
@@ -64,17 +75,15 @@ const Case kCdfCases[] = {
     {{"minus_half"}, -0.5L, 0.3085375387259868963622954L, 8},
     {{"minus_one"}, -1.0L, 0.1586552539314570514147675L, 16},
     {{"z_025"}, -1.959963984540054L, 0.02500000000000001376567001L, 16},
-    // Q(|x|) below -1, where 0.5 - area would cancel. erfc's argument x / sqrt(2) is rounded, and
-    // sqrt(2) before it, which moves Q by x^2 times that relative error, up to 3x^2/4 epsilons:
-    // the generator finds 0.7 at -1.05, 8.3 at -5, 29.9 at -8, 32.2 at -10 and 24.5 at -37, and
-    // erfcl adds under one.
-    {{"below_minus_one_by_an_ulp"}, -0x1.0000000000000002p0L, 0.1586552539314570513885329L, 4},
-    {{"minus_one_and_a_twentieth"}, -1.05L, 0.146859056375895945463687L, 4},
-    {{"minus_one_point_one"}, -1.1L, 0.1356660609463826751683331L, 4},
-    {{"minus_five"}, -5.0L, 2.866515718791939116737523e-7L, 16},
-    {{"minus_eight"}, -8.0L, 6.220960574271784123515995e-16L, 32},
-    {{"minus_ten"}, -10.0L, 7.619853024160526065973343e-24L, 64},
-    {{"minus_thirty_seven"}, -37.0L, 5.725571222524576822683193e-300L, 8192},
+    // Q(|x|) below -1, where 0.5 - area would cancel: NormalUpperTail's last few roundings, 2
+    // epsilons, as its test over the whole range below measures them.
+    {{"below_minus_one_by_an_ulp"}, -0x1.0000000000000002p0L, 0.1586552539314570513885329L, 2},
+    {{"minus_one_and_a_twentieth"}, -1.05L, 0.146859056375895945463687L, 2},
+    {{"minus_one_point_one"}, -1.1L, 0.1356660609463826751683331L, 2},
+    {{"minus_five"}, -5.0L, 2.866515718791939116737523e-7L, 2},
+    {{"minus_eight"}, -8.0L, 6.220960574271784123515995e-16L, 2},
+    {{"minus_ten"}, -10.0L, 7.619853024160526065973343e-24L, 2},
+    {{"minus_thirty_seven"}, -37.0L, 5.725571222524576822683193e-300L, 2},
 };
 
 TEST_P(NormalCdfTable, MatchesReference) {
@@ -85,8 +94,10 @@ TEST_P(NormalCdfTable, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(Cdf, NormalCdfTable, ::testing::ValuesIn(kCdfCases), testing::RowName());
 
 TEST(NormalCdf, StaysMonotoneAcrossItsBranches) {
-    // The series, the central lower branch and the tail meet at -1, 0 and +-6.8.
-    for (const Extended edge : {-6.8L, -1.0L, 0.0L, 6.8L}) {
+    // The series, the central lower branch and the tail meet at -1, 0 and +-6.8, and the tail's
+    // polynomials at -1.5 to -5 in half units, -7, -10 and -20.
+    for (const Extended edge : {-20.0L, -10.0L, -7.0L, -6.8L, -5.0L, -4.5L, -4.0L, -3.5L, -3.0L,
+                                -2.5L, -2.0L, -1.5L, -1.0L, 0.0L, 6.8L}) {
         Extended x = edge - 1e-3L;
         Extended previous = NormalCdf(x);
         for (int i = 0; i < 2000; ++i) {
@@ -96,6 +107,130 @@ TEST(NormalCdf, StaysMonotoneAcrossItsBranches) {
             previous = current;
         }
     }
+}
+
+class NormalUpperTailTable : public ::testing::TestWithParam<Case> {};
+
+// mpmath: ncdf(-x).
+const Case kUpperTailCases[] = {
+    // Below 1, the complement of the signed area: exact at 0, no cancellation below it.
+    {{"zero"}, 0.0L, 0.5L, 0},
+    {{"minus_two"}, -2.0L, 0.9772498680518207927997174L, 1},
+    // Between 0 and 1 the area's own error (an epsilon or so, bounded by 8 in its table) is scaled
+    // by area / Q, up to 2.2 near 1: measured 0.8 and 1.6 here.
+    {{"half"}, 0.5L, 0.3085375387259868963622954L, 4},
+    {{"an_ulp_below_one"}, 0x1.fffffffffffffffep-1L, 0.1586552539314570514278847L, 4},
+    // The first polynomial: its error as over the whole range below.
+    {{"one"}, 1.0L, 0.1586552539314570514147675L, 2},
+};
+
+TEST_P(NormalUpperTailTable, MatchesReference) {
+    const Case& c = GetParam();
+    EXPECT_WITHIN_EPS(NormalUpperTail(c.x), c.expected, c.epsilons);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpperTail, NormalUpperTailTable, ::testing::ValuesIn(kUpperTailCases),
+                         testing::RowName());
+
+// Q(x) = q 2^e as a row of tests/data/upper_tail_cases.tsv holds it, q to 120 bits.
+struct TailRow {
+    Extended x;
+    Extended qHigh;  // the top 64 bits of q, scaled by 2^56
+    Extended qLow;   // the other 56
+    int e;
+};
+
+// Up to 16 hexadecimal digits, read as an integer: exact in extended.
+Extended HexInteger(const std::string& digits) {
+    return static_cast<Extended>(std::stoull(digits, nullptr, 16));
+}
+
+std::vector<TailRow> ReadTailRows() {
+    std::ifstream in(NORMQ_UPPER_TAIL_CASES);
+    std::vector<TailRow> rows;
+    std::string x, q;
+    int e;
+    while (in >> x) {
+        if (x[0] == '#') {
+            std::getline(in, x);
+            continue;
+        }
+        in >> q >> e;
+        const std::size_t p = x.find('p');  // 0x<significand>p<exponent>
+        rows.push_back({std::ldexp(HexInteger(x.substr(2, p - 2)), std::stoi(x.substr(p + 1))),
+                        std::ldexp(HexInteger(q.substr(2, 16)), 56), HexInteger(q.substr(18)), e});
+    }
+    return rows;
+}
+
+TEST(NormalUpperTail, MatchesReferenceOverItsWholeRange) {
+    // The evaluation rounds once at each of its last steps: the polynomial's last sum, the
+    // division by x (from 5 on), the product with the exponential's table entry and its last
+    // sum, half an ulp each; the polynomials' rounded coefficients add under a fifth of an
+    // epsilon. 1.65 epsilons at most over 100,000 random x, as those roundings never all fall at
+    // their worst. A subnormal result is rounded once more, to its step, from a value that
+    // carries the same error.
+    constexpr Extended kEpsilons = 2;
+    const Extended step = std::numeric_limits<Extended>::denorm_min();
+    const std::vector<TailRow> rows = ReadTailRows();
+    ASSERT_GT(rows.size(), 1000u) << "cannot read " << NORMQ_UPPER_TAIL_CASES;
+
+    const char* const names[] = {"[1, 6.8]", "(6.8, 40]", "(40, 106.5]",
+                                 "(106.5, 150.66), the last normal results",
+                                 "the subnormal results, beyond their rounding"};
+    Extended worst[std::size(names)] = {};
+    for (const TailRow& row : rows) {
+        // In units of 2^e, where q is an integer: the result scaled there exactly.
+        const Extended q = row.qHigh + row.qLow;
+        const Extended scaled = std::ldexp(NormalUpperTail(row.x), -row.e);
+        const Extended error = std::fabs((scaled - row.qHigh) - row.qLow);
+        const bool subnormal =
+            row.e + std::ilogb(q) < std::numeric_limits<Extended>::min_exponent - 1;
+        const Extended rounding = subnormal ? std::ldexp(step, -row.e) / 2 : 0;
+        EXPECT_LE(error, rounding + kEpsilons * std::numeric_limits<Extended>::epsilon() * q)
+            << "x = " << testing::Full(row.x);
+        const int range = subnormal         ? 4
+                          : row.x <= 6.8L   ? 0
+                          : row.x <= 40     ? 1
+                          : row.x <= 106.5L ? 2
+                                            : 3;
+        worst[range] = std::max(worst[range], (error - rounding) / std::ldexp(q, -64));
+    }
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        std::cout << "largest error over " << names[i] << ": " << std::fixed << std::setprecision(2)
+                  << static_cast<double>(worst[i]) << " units of 2^-64\n";
+    }
+}
+
+TEST(NormalUpperTail, FallsFromOneExtendedToTheNextAcrossItsPieces) {
+    // From one extended x to the next Q falls by (phi / Q) ulp(x) relative, about (x + 1/x) ulp(x):
+    // 1.9 epsilons at 1.5 and more beyond, above its error, so two pieces that meet off by more
+    // than their own error show as a rise.
+    for (const Extended edge :
+         {1.5L, 2.0L, 2.5L, 3.0L, 3.5L, 4.0L, 4.5L, 5.0L, 7.0L, 10.0L, 20.0L}) {
+        Extended x = edge;
+        for (int i = 0; i < 200; ++i) {
+            x = std::nextafter(x, 0.0L);
+        }
+        Extended previous = NormalUpperTail(x);
+        for (int i = 0; i < 400; ++i) {
+            x = std::nextafter(x, edge + 1);
+            const Extended current = NormalUpperTail(x);
+            ASSERT_LE(current, previous) << "at x = " << testing::Full(x);
+            previous = current;
+        }
+    }
+}
+
+TEST(NormalUpperTail, BeyondItsRange) {
+    // From about 150.954 Q is below half the smallest subnormal and rounds to 0; from 151 on
+    // NormalUpperTail returns 0 at once, before x^2 could overflow.
+    for (const Extended x : {150.96L, 151.0L, 151.5L, 1e6L, std::numeric_limits<Extended>::max(),
+                             std::numeric_limits<Extended>::infinity()}) {
+        EXPECT_EQ(NormalUpperTail(x), 0.0L) << testing::Full(x);
+    }
+    EXPECT_EQ(NormalUpperTail(-std::numeric_limits<Extended>::infinity()), 1.0L);
+    EXPECT_TRUE(std::isnan(NormalUpperTail(std::numeric_limits<Extended>::quiet_NaN())));
 }
 
 class NormalPdfTable : public ::testing::TestWithParam<Case> {};

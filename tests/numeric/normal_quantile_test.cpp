@@ -32,8 +32,8 @@ const Case kCases[] = {
     // Near 1/2 the area is solved for p - 1/2 itself (exact in binary for this p), not Phi for p:
     // a few epsilons of z, however small z is.
     {{"just_above_half"}, 0.5000001L, 2.506628274631087680242147e-7L, 16},
-    // Further out Phi / (phi(z) * |z|) falls to about 1 / z^2, which cancels the z^2 growth of
-    // Phi's error from erfc's rounded argument: about an epsilon of z.
+    // Further out Phi / (phi(z) * |z|) falls to about 1 / z^2, which shrinks Phi's own error, 2
+    // epsilons at most: z is held to about its last place.
     {{"p_0_975"}, 0.975L, 1.95996398454005423589561L, 16},
     {{"p_0_9"}, 0.9L, 1.281551565544600466841546L, 16},
     {{"p_0_01"}, 0.01L, -2.326347874040841100893234L, 16},
@@ -130,10 +130,10 @@ TEST(NormalQuantile, IncreasesWithP) {
 }
 
 TEST(NormalQuantile, RecoversPThroughTheCdf) {
-    // An epsilon of z moves Phi by about z^2 epsilons, and Phi's own error from erfc's rounded
-    // argument adds up to 3z^2/4 more: some 2400 at 1e-300, where z^2 is 1370.
+    // An epsilon of z moves Phi by about z^2 epsilons, 1370 at 1e-300, and Phi's own error adds
+    // 2 at most.
     for (const Extended p : {1e-300L, 1e-30L, 1e-9L, 0.2L, 0.49L}) {
-        EXPECT_WITHIN_EPS(NormalCdf(NormalQuantile(p)), p, 4096) << testing::Full(p);
+        EXPECT_WITHIN_EPS(NormalCdf(NormalQuantile(p)), p, 2048) << testing::Full(p);
     }
 }
 

@@ -9,8 +9,8 @@ digits and printed to 25 significant digits, the form the tests hold:
     python3 tests/reference/make_numeric_references.py   # needs python3-mpmath
 
 prints one block per table, one line per row: its name and its value; and
-the two figures that the tolerance comments of normal_distribution_test.cpp
-quote (the series' rounding bound, the shift from erfc's rounded argument).
+the figure that the area's tolerance comment in normal_distribution_test.cpp
+quotes (the series' rounding bound).
 Quantiles come from make_quantile_cases.quantile (Newton on log erfc at 70
 digits), the shown lines of the command from make_quantile_cases.expected.
 Last come the conversion's ties: value, 1 - p and |p - 1/2| of typed texts at
@@ -76,6 +76,16 @@ def exp_rows():
     block("tests/numeric/extended_exp_test.cpp: exp(x) / 2^16383", [
         ("near_overflow", "11356.5"),
     ], lambda x: mp.exp(x) / mp.mpf(2) ** 16383)
+    print("tests/numeric/extended_exp_test.cpp: factor * exp(hi + lo)")
+    for name, factor, hi, lo in [
+        ("factor_alone", "0.3", "-2.5", "0"),
+        ("low_part_counts", "1", "-11000.5", "0x1p-52"),
+        ("both", "0x1.8p-9", "-11200.25", "-0x1.4p-53"),
+        ("subnormal_result", "0.75", "-11390", "0x1p-51"),
+    ]:
+        value = mpf(literal(factor)) * mp.exp(mpf(literal(hi)) + mpf(literal(lo)))
+        print("  %-36s %s" % (name, show(value)))
+    print()
 
 
 def distribution_rows():
@@ -102,6 +112,12 @@ def distribution_rows():
         ("minus_ten", "-10"),
         ("minus_thirty_seven", "-37"),
     ], mp.ncdf)
+    block("tests/numeric/normal_distribution_test.cpp: ncdf(-x), the upper tail", [
+        ("minus_two", "-2"),
+        ("half", "0.5"),
+        ("an_ulp_below_one", "0x1.fffffffffffffffep-1"),
+        ("one", "1"),
+    ], lambda x: mp.ncdf(-x))
     block("tests/numeric/normal_distribution_test.cpp: npdf(x)", [
         ("zero", "0"),
         ("one", "1"),
@@ -129,22 +145,6 @@ def series_rows():
         passes = next(k for k in range(2, 200, 2) if abs(c[k] / (k + 1)) < s * mp.mpf(2) ** -65) // 2
         bound = 3 * mp.fsum((n + 1) * abs(c[n]) for n in range(2 * passes + 2)) / s
         print("  x = %-5s %2d passes, bound %s" % (mp.nstr(x, 3), passes, mp.nstr(bound, 2)))
-    print()
-
-
-def tail_shift_rows():
-    """NormalCdf below -1 is erfc(t)/2 with t = x/sqrt(2) rounded to extended,
-    sqrt(2) itself rounded first.  Prints how far that moves Q from ncdf(x), in
-    epsilons (2^-63) relative, the part of the tail rows' error that erfc's own
-    accuracy does not decide."""
-    print("tests/numeric/normal_distribution_test.cpp: the shift of Q from erfc's rounded argument")
-    sqrt_two = literal("1.414213562373095048801688724209698079")
-    for x in ["-1.05", "-1.1", "-5", "-8", "-10", "-37"]:
-        x = literal(x)
-        t = mpf(round_ext(-x / sqrt_two))
-        exact = mp.ncdf(mpf(x))
-        shift = (mp.erfc(t) / 2 - exact) / exact * mp.mpf(2) ** 63
-        print("  x = %-5s %s" % (mp.nstr(mpf(x), 3), mp.nstr(shift, 3)))
     print()
 
 
@@ -263,7 +263,6 @@ def main():
     exp_rows()
     distribution_rows()
     series_rows()
-    tail_shift_rows()
     quantile_rows()
     split_rows()
     command_rows()
