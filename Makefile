@@ -60,8 +60,16 @@ windows-deps:
 
 windows: windows-deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+		-DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
+		-DNORMQ_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The Windows build's tests under Wine; normq-cli.exe is compared with the Linux normq-cli, which is
+# built first.
+test-windows: deps windows
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq-cli
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -3,6 +3,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 // Only main.cpp's names are renamed.
 #undef main
 #undef strerror
+#undef fputs
+#undef fprintf
 
 namespace normq::cli::bridge {
 
@@ -36,14 +39,47 @@ ssize_t Write(const void* bytes, std::size_t size) {
     return static_cast<ssize_t>(size);
 }
 
+namespace {
+
+bool IsConsole(std::FILE* stream) {
+    DWORD mode = 0;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
+}
+
+}  // namespace
+
+int PutText(const char* text, std::FILE* stream) {
+    if (!IsConsole(stream)) {
+        return std::fputs(text, stream);
+    }
+    if (stream == stderr) {
+        WriteStandardError(text);
+    } else if (!WriteStandardOutput(text, g_reason)) {
+        errno = kSystemReason;
+        return EOF;
+    }
+    return 0;
+}
+
+int PrintText(std::FILE* stream, const char* format, ...) {
+    std::va_list values;
+    va_start(values, format);
+    std::va_list again;
+    va_copy(again, values);
+    std::string text(static_cast<std::size_t>(std::vsnprintf(nullptr, 0, format, values)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    va_end(values);
+    return PutText(text.c_str(), stream) == EOF ? -1 : static_cast<int>(text.size());
+}
+
 }  // namespace normq::cli::bridge
 
 int main(int argc, char** argv) {
     // What main.cpp writes through stdio (the help, the messages) goes out as its UTF-8 bytes
-    // with "\n" line ends, as on Linux; a console shows those bytes as UTF-8.
+    // with "\n" line ends, as on Linux.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> arguments = normq::cli::Arguments(argc, argv);
     std::vector<char*> pointers{argv[0]};
     for (std::string& argument : arguments) {

@@ -4,16 +4,20 @@
 // calls cli/standard_streams.h directly.
 //
 // read() and write() on descriptors 0 and 1 become the header's calls. A failure sets errno to
-// kSystemReason, for which strerror() gives the system's own sentence. main() is renamed: the
-// real one, in cli_main.cpp, takes the arguments from the wide command line.
+// kSystemReason, for which strerror() gives the system's own sentence. What main.cpp writes
+// through stdio (the help, the messages) goes through the header when the stream is a console,
+// which then shows it as UTF-16. main() is renamed: the real one, in cli_main.cpp, takes the
+// arguments from the wide command line.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace normq::cli::bridge {
 
@@ -27,6 +31,9 @@ inline const char* Reason(int error) {
     return error == kSystemReason ? g_reason.c_str() : std::strerror(error);
 }
 
+int PutText(const char* text, std::FILE* stream);
+int PrintText(std::FILE* stream, const char* format, ...);
+
 }  // namespace normq::cli::bridge
 
 // Overloads of MinGW's read(int, void*, unsigned) and write(), chosen by main.cpp's size_t.
@@ -37,10 +44,19 @@ inline ssize_t write(int /*standardOutput*/, const void* bytes, std::size_t size
     return normq::cli::bridge::Write(bytes, size);
 }
 
-// <cstring> is already in, so only main.cpp's calls are renamed.
+// <cstring> and <cstdio> are already in, so only main.cpp's calls are renamed.
 #define strerror normq_bridge_strerror
+#define fputs normq_bridge_fputs
+#define fprintf normq_bridge_fprintf
 namespace std {
 inline const char* normq_bridge_strerror(int error) { return normq::cli::bridge::Reason(error); }
+inline int normq_bridge_fputs(const char* text, FILE* stream) {
+    return normq::cli::bridge::PutText(text, stream);
+}
+template <typename... Values>
+int normq_bridge_fprintf(FILE* stream, const char* format, Values... values) {
+    return normq::cli::bridge::PrintText(stream, format, values...);
+}
 }  // namespace std
 
 #define main NormqCliMain
