@@ -1,8 +1,9 @@
 // normq-cli.exe as Windows starts it, run under Wine: a command line of UTF-16 arguments, standard
 // streams that are pipes, files or a console, and the exit status. The options and statuses, the
 // texts from the arguments (non-ASCII ones intact) and from standard input (CRLF lines), read and
-// write errors with the system's reason, streams in no-wait mode, and the Japanese message as a
-// console shows it. Expected answers: tests/cli/make_cli_answers.py (mpmath).
+// write errors with the system's reason, streams in no-wait mode, the decimal symbol of the
+// user's regional settings, and the Japanese message as a console shows it. Expected answers:
+// tests/cli/make_cli_answers.py (mpmath).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -480,6 +481,40 @@ TEST(NormqCliExe, NoWaitOutputIsWaitedOn) {
     EXPECT_EQ(out, expected);
     EXPECT_EQ(err, "");
     EXPECT_EQ(run.status, 0u);
+}
+
+// --- The user's own decimal symbol ---
+
+// Sets the user's decimal symbol in the regional settings, and puts back what was there.
+class RegionalSettings : public ::testing::Test {
+protected:
+    static constexpr const wchar_t* kKey = L"Control Panel\\International";
+
+    void SetUp() override {
+        DWORD size = sizeof m_saved;
+        m_hadValue = RegGetValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", RRF_RT_REG_SZ, nullptr,
+                                  m_saved, &size) == ERROR_SUCCESS;
+    }
+
+    void TearDown() override {
+        if (m_hadValue) {
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_saved);
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal");
+        }
+    }
+
+private:
+    bool m_hadValue = false;
+    wchar_t m_saved[8] = {};
+};
+
+TEST_F(RegionalSettings, TheUsersDecimalSymbolIsTheSeparator) {
+    // A symbol of two UTF-8 bytes, in place of the locale's "." (the test runs under C.UTF-8).
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"\u066b"));
+    const Outcome run = RunCli(L"0\u066b975 0.975");
+    EXPECT_EQ(run.out, "1\u066b95996398\n" + kRefused);
+    EXPECT_EQ(run.status, 1u);
 }
 
 // --- A console: UTF-16 in and out ---
