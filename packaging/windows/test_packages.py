@@ -9,9 +9,11 @@ removed silently under Wine in a prefix of the test's own.
 import argparse
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 import zipfile
 
 NAME = "正規分位点 normq"
@@ -58,6 +60,94 @@ def check_zip(path, args):
         check(packed == data, f"{name} in the zip as built")
     check(len(dates) == 1, f"one date for every entry, not {sorted(dates)}")
     return contents
+
+
+def resource(exe_path, kind):
+    """The raw resource of that type and id 1, through wrestool (icoutils)."""
+    return subprocess.run(["wrestool", "--extract", "--raw", f"--type={kind}", "--name=1",
+                           exe_path], capture_output=True, check=True).stdout
+
+
+def version_info(data):
+    """A VS_VERSIONINFO resource's file version, as "a.b.c.d", and its strings."""
+
+    def block(offset):
+        length, value_length, is_text = struct.unpack_from("<HHH", data, offset)
+        end = data.index(b"\0\0", offset + 6)
+        while (end - offset) % 2:
+            end = data.index(b"\0\0", end + 1)
+        key = data[offset + 6:end].decode("utf-16-le")
+        position = (end + 2 + 3) & ~3
+        size = value_length * 2 if is_text else value_length
+        value = data[position:position + size]
+        value = value.decode("utf-16-le").rstrip("\0") if is_text else value
+        position = (position + size + 3) & ~3
+        children = []
+        while position < offset + length:
+            children.append(block(position))
+            position = (position + children[-1][3] + 3) & ~3
+        return key, value, children, length
+
+    key, fixed, children, _ = block(0)
+    assert key == "VS_VERSION_INFO", key
+    # VS_FIXEDFILEINFO: signature, structure version, then the file version's two halves.
+    signature, _, high, low = struct.unpack_from("<IIII", fixed)
+    assert signature == 0xFEEF04BD, hex(signature)
+    file_version = f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
+    return file_version, {name: value
+            for child, _, tables, _ in children if child == "StringFileInfo"
+            for _, _, strings, _ in tables
+            for name, value, _, _ in strings}
+
+
+def check_resources(zipped, version, copyright_line):
+    """Each program carries the version, the icon and the manifest that Windows reads."""
+    descriptions = {
+        "normq.exe": "正規分位点 normq",
+        "normq-cli.exe": "normq-cli: quantiles of the standard normal distribution",
+    }
+    with tempfile.TemporaryDirectory() as directory:
+        for name, description in descriptions.items():
+            exe_path = os.path.join(directory, name)
+            with open(exe_path, "wb") as f:
+                f.write(zipped[name])
+            file_version, strings = version_info(resource(exe_path, 16))
+            check(file_version == version + ".0", f"{name}'s file version {file_version}")
+            check(strings == {
+                "CompanyName": "The normq developers",
+                "FileDescription": description,
+                "FileVersion": version,
+                "InternalName": name[:-len(".exe")],
+                "LegalCopyright": copyright_line,
+                "OriginalFilename": name,
+                "ProductName": "normq",
+                "ProductVersion": version,
+            }, f"{name}'s version strings: {strings}")
+
+            group = resource(exe_path, 14)
+            count = struct.unpack_from("<H", group, 4)[0]
+            sizes = sorted(group[6 + 14 * i] or 256 for i in range(count))
+            check(sizes == [16, 24, 32, 48, 64, 256], f"{name}'s icon sizes: {sizes}")
+
+            # Windows refuses to start a program whose manifest is not well-formed.
+            manifest = ElementTree.fromstring(resource(exe_path, 24))
+            found = {element.tag.rpartition("}")[2]: element for element in manifest.iter()}
+
+            def text(tag):
+                return found[tag].text.strip() if tag in found else None
+
+            gui = name == "normq.exe"
+            check(text("activeCodePage") == "UTF-8", f"{name}: UTF-8 as its code page")
+            check("requestedExecutionLevel" in found and
+                  found["requestedExecutionLevel"].get("level") == "asInvoker",
+                  f"{name}: runs as its invoker")
+            check(text("dpiAwareness") == ("PerMonitorV2, PerMonitor" if gui else None),
+                  f"{name}: per-monitor DPI awareness only in the window")
+            comctl = [element for element in manifest.iter()
+                      if element.get("name") == "Microsoft.Windows.Common-Controls"]
+            check(len(comctl) == (1 if gui else 0) and
+                  all(element.get("version") == "6.0.0.0" for element in comctl),
+                  f"{name}: Common Controls 6 only in the window")
 
 
 class Wine:
@@ -199,6 +289,9 @@ def main():
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     zipped = check_zip(args.zip, args)
+    with open(os.path.join(args.source_dir, "LICENSE"), encoding="utf-8") as f:
+        copyright_line = next(line.strip() for line in f if line.startswith("Copyright "))
+    check_resources(zipped, args.version, copyright_line)
     check_installer(os.path.abspath(args.setup), args.version, zipped)
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)
