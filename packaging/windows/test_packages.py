@@ -184,8 +184,8 @@ class Wine:
 
     def registry_key(self, key):
         """The key's values as {name: str or int}, or None when the key is absent."""
-        out = os.path.join(self.prefix, "drive_c", "key.reg")
-        if self.run("reg", "export", key, self.windows_path(out), "/y").returncode != 0:
+        out = self.path(r"C:\key.reg")
+        if self.run("reg", "export", key, r"C:\key.reg", "/y").returncode != 0:
             return None
         with open(out, "rb") as f:
             text = f.read().decode("utf-16")
@@ -201,10 +201,6 @@ class Wine:
             else:
                 values[name] = value[1:-1].replace('\\"', '"').replace("\\\\", "\\")
         return values
-
-    def windows_path(self, unix_path):
-        rel = os.path.relpath(unix_path, os.path.join(self.prefix, "drive_c"))
-        return "C:\\" + rel.replace("/", "\\")
 
     def close(self):
         subprocess.run([self.wineserver, "-k"], env=self.env, check=False)
