@@ -28,6 +28,9 @@ if [ "${1:-}" = --windows ]; then
         googletest wine wine64 util-linux
         # the installer
         nsis
+        # the window under Wine on a private X server: Wine's Marlett, the Japanese face,
+        # the screenshots
+        fonts-wine fonts-ipafont-gothic xvfb imagemagick
     )
 fi
 extra=("$@")
