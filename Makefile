@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
-	test-windows
+	test-windows windows-package
 
 all: build
 
@@ -62,6 +62,11 @@ windows: windows-deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The Windows packages: $(WINDOWS_DIR)/normq-<version>-windows-x64.zip and the installer
+# $(WINDOWS_DIR)/normq-<version>-setup-x64.exe.
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows_package
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
