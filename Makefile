@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
-	test-windows
+	test-windows windows-package
 
 all: build
 
@@ -70,6 +70,11 @@ test-windows: deps windows
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq-cli
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows packages: $(WINDOWS_DIR)/normq-<version>-windows-x64.zip and the installer
+# $(WINDOWS_DIR)/normq-<version>-setup-x64.exe.
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows_package
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -26,10 +26,11 @@ if [ "${1:-}" = --windows ]; then
         cmake make python3 g++-mingw-w64-x86-64-posix
         # GoogleTest's sources, cross-built for the tests; Wine runs them
         googletest wine wine64 util-linux
-        # the X server on which Wine runs the window and the console of the tests
-        xvfb
-        # the installer
-        nsis
+        # the installer; wrestool reads the programs' resources in its test
+        nsis icoutils
+        # the window under Wine on a private X server: Wine's Marlett, the Japanese face,
+        # the screenshots
+        fonts-wine fonts-ipafont-gothic xvfb imagemagick
     )
 fi
 extra=("$@")
