@@ -12,3 +12,8 @@ set(NORMQ_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh ${NORMQ_WINEP
 # included, gets Wine as its emulator.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${NORMQ_WINE_RUN})
+# The properties of every test that runs a program in that prefix. Wine keeps the user locale's
+# settings in the prefix's registry and rewrites them when a program starts under another LC_ALL,
+# so that two programs of different locales at once may read each other's separator: such tests
+# run one at a time, beside tests that have prefixes of their own.
+set(NORMQ_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_prefix)
