@@ -136,8 +136,9 @@ Outcome Finish(const PROCESS_INFORMATION& process) {
     return outcome;
 }
 
-// Runs normq-cli.exe to its end. `feed` writes its standard input when that is a pipe, on a
-// thread of its own, and the pipe is closed after it.
+// Runs normq-cli.exe to its end. Meanwhile `feed(pipe)` runs on a thread of its own; `pipe` is
+// the program's standard input when that is a pipe of the run's own (closed after `feed`), else
+// null.
 template <typename Feed>
 Outcome RunCliFed(const std::wstring& arguments, Feed feed, Streams streams = {}) {
     Handle inRead, inWrite, outRead, outWrite, errRead, errWrite;
@@ -160,19 +161,17 @@ Outcome RunCliFed(const std::wstring& arguments, Feed feed, Streams streams = {}
     outWrite.Close();
     errWrite.Close();
     std::string out, err;
-    std::thread outReader, errReader, writer;
+    std::thread outReader, errReader;
     if (outRead.get() != nullptr) {
         outReader = Drain(outRead.get(), out);
     }
     if (errRead.get() != nullptr) {
         errReader = Drain(errRead.get(), err);
     }
-    if (inWrite.get() != nullptr) {
-        writer = std::thread([&] {
-            feed(inWrite.get());
-            inWrite.Close();
-        });
-    }
+    std::thread writer([&] {
+        feed(inWrite.get());
+        inWrite.Close();
+    });
     Outcome outcome;
     if (process.hProcess != nullptr) {
         outcome = Finish(process);
@@ -429,27 +428,19 @@ void MakeNoWaitPipe(Handle& server, Handle& client, bool inbound) {
 TEST(NormqCliExe, NoWaitInputIsWaitedFor) {
     Handle server, client;
     MakeNoWaitPipe(server, client, false);
-    Handle outRead, outWrite, errRead, errWrite;
-    MakePipe(outRead, outWrite, 1);
-    MakePipe(errRead, errWrite, 1);
-    const PROCESS_INFORMATION process = Start(L"", client.get(), outWrite.get(), errWrite.get());
-    client.Close();
-    outWrite.Close();
-    errWrite.Close();
-    std::string out, err;
-    std::thread outReader = Drain(outRead.get(), out);
-    std::thread errReader = Drain(errRead.get(), err);
-    // Time for the child's reads to find nothing; the answers do not depend on it.
-    WriteAll(server.get(), "0.975\n0.9");
-    Sleep(200);
-    WriteAll(server.get(), "5\n0.5\n");
-    Sleep(200);
-    server.Close();
-    const Outcome run = Finish(process);
-    outReader.join();
-    errReader.join();
-    EXPECT_EQ(out, "1.95996398\n1.64485363\n0\n");
-    EXPECT_EQ(err, "");
+    const Outcome run = RunCliFed(L"",
+                                  [&server](HANDLE) {
+                                      // Time for the child's reads to find nothing; the answers do
+                                      // not depend on it.
+                                      WriteAll(server.get(), "0.975\n0.9");
+                                      Sleep(200);
+                                      WriteAll(server.get(), "5\n0.5\n");
+                                      Sleep(200);
+                                      server.Close();
+                                  },
+                                  {client.get()});
+    EXPECT_EQ(run.out, "1.95996398\n1.64485363\n0\n");
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0u);
 }
 
