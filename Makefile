@@ -5,8 +5,10 @@ FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+WINDOWS_DIR ?= build-windows
 
-.PHONY: all build deps test run package sanitize fuzz lint bench clean
+.PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
+	test-windows windows-package
 
 all: build
 
@@ -52,5 +54,27 @@ bench: deps build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq_bench bare_window
 	BUILD_DIR=$(BUILD_DIR) bash bench/run.sh
 
+# Windows, cross-built with MinGW-w64: $(WINDOWS_DIR)/bin/normq-cli.exe and the window normq.exe.
+windows-deps:
+	@bash scripts/install-deps.sh --windows
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
+		-DNORMQ_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The Windows build's tests under Wine; normq-cli.exe is compared with the Linux normq-cli, which is
+# built first.
+test-windows: deps windows
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq-cli
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows packages: $(WINDOWS_DIR)/normq-<version>-windows-x64.zip and the installer
+# $(WINDOWS_DIR)/normq-<version>-setup-x64.exe.
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows_package
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the window need, when any is missing.
+# Usage: install-deps.sh [--windows] [MORE_PACKAGES...]
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,20 @@ packages=(
     libbenchmark-dev libboost-math-dev libboost-dev libmpfr-dev libgmp-dev clang libclang-rt-dev
     clang-format clang-tidy cppcheck
 )
+# --windows: what the Windows cross build and its tests under Wine need instead.
+if [ "${1:-}" = --windows ]; then
+    shift
+    packages=(
+        cmake make python3 g++-mingw-w64-x86-64-posix
+        # GoogleTest's sources, cross-built for the tests; Wine runs them
+        googletest wine wine64 util-linux
+        # the installer; wrestool reads the programs' resources in its test
+        nsis icoutils
+        # the window under Wine on a private X server: Wine's Marlett, the Japanese face,
+        # the screenshots
+        fonts-wine fonts-ipafont-gothic xvfb imagemagick
+    )
+fi
 extra=("$@")
 
 missing=()

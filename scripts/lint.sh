@@ -26,7 +26,15 @@ printf '%s\n' "${units[@]}" |
     xargs -P "$JOBS" -n 4 clang-tidy -p "$BUILD_DIR" --quiet
 
 echo "== cppcheck"
+# The Windows build's own files are a program apart: the window there has the Linux window's names
+# (TApplication, TForm1), as the system's own did, so each set is checked on its own.
+windows_only='^(windows|tests/windows)/|_windows\.cpp$'
+mapfile -t linux_units < <(printf '%s\n' "${units[@]}" | grep -Ev "$windows_only")
+mapfile -t windows_units < <(printf '%s\n' "${units[@]}" | grep -E "$windows_only")
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++17 \
     --library=googletest --library=qt --library=boost --inline-suppr \
-    --suppress=missingIncludeSystem -I . "${units[@]}"
+    --suppress=missingIncludeSystem -I . "${linux_units[@]}"
+cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++17 \
+    --library=googletest --library=windows --inline-suppr \
+    --suppress=missingIncludeSystem -I . "${windows_units[@]}"
 echo "lint: clean"

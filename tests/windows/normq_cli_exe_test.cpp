@@ -1,0 +1,631 @@
+// normq-cli.exe as Windows starts it, run under Wine: a command line of UTF-16 arguments, standard
+// streams that are pipes, files or a console, and the exit status. The options and statuses, the
+// texts from the arguments (non-ASCII ones intact) and from standard input (CRLF lines), read and
+// write errors with the system's reason, streams in no-wait mode, the decimal symbol of the
+// user's regional settings, and the Japanese message as a console shows it. Expected answers:
+// tests/cli/make_cli_answers.py (mpmath).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <psapi.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/named_rows.h"
+
+namespace normq::test {
+namespace {
+
+const std::string kRefused = "設定された値が不適切です\n";
+// A guard against a hang, not a measure of time.
+constexpr DWORD kPatience = 120000;
+
+// Closes a handle when it goes out of scope.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+
+    HANDLE get() const { return m_handle; }
+    HANDLE* out() { return &m_handle; }
+    void Close() {
+        if (m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(m_handle);
+        }
+        m_handle = nullptr;
+    }
+
+private:
+    HANDLE m_handle = nullptr;
+};
+
+std::string Utf8(const std::wstring& wide) {
+    const int length = static_cast<int>(wide.size());
+    std::string utf8(
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), static_cast<int>(utf8.size()),
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// normq-cli.exe lies beside this program, in the build's bin directory.
+std::wstring CliPath() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring cli(path, length);
+    cli.resize(cli.find_last_of(L"\\/") + 1);
+    return cli + L"normq-cli.exe";
+}
+
+std::wstring TemporaryPath(const wchar_t* name) {
+    wchar_t directory[MAX_PATH];
+    GetTempPathW(MAX_PATH, directory);
+    return std::wstring(directory) + L"normq-cli-test-" + std::to_wstring(GetCurrentProcessId()) +
+           L"-" + name;
+}
+
+SECURITY_ATTRIBUTES Inheritable() { return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE}; }
+
+// A pipe whose end `childEnd` (0 the reading, 1 the writing one) the child inherits.
+void MakePipe(Handle& reading, Handle& writing, int childEnd) {
+    SECURITY_ATTRIBUTES attributes = Inheritable();
+    ASSERT_TRUE(CreatePipe(reading.out(), writing.out(), &attributes, 0));
+    SetHandleInformation(childEnd == 0 ? writing.get() : reading.get(), HANDLE_FLAG_INHERIT, 0);
+}
+
+// The child's standard streams: a handle given here is inherited as it is; with none, the
+// stream is a pipe, fed with the run's input or read into its outcome.
+struct Streams {
+    HANDLE input = nullptr;
+    HANDLE output = nullptr;
+    HANDLE error = nullptr;
+};
+
+struct Outcome {
+    DWORD status = 99;  // until the program has ended
+    std::string out;
+    std::string err;
+};
+
+// Reads a pipe to its end on a thread of its own, so that neither stream can fill and stall the
+// child.
+std::thread Drain(HANDLE pipe, std::string& into) {
+    return std::thread([pipe, &into] {
+        char buffer[65536];
+        DWORD count = 0;
+        while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+            into.append(buffer, count);
+        }
+    });
+}
+
+// Starts normq-cli.exe with `arguments` after its name on the command line, as cmd would.
+PROCESS_INFORMATION Start(const std::wstring& arguments, HANDLE input, HANDLE output, HANDLE error,
+                          DWORD flags = CREATE_NO_WINDOW) {
+    const std::wstring path = CliPath();
+    std::wstring commandLine = L"\"" + path + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start normq-cli.exe: error " << GetLastError();
+    }
+    return process;
+}
+
+Outcome Finish(const PROCESS_INFORMATION& process) {
+    Outcome outcome;
+    if (WaitForSingleObject(process.hProcess, kPatience) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "normq-cli.exe did not end";
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    GetExitCodeProcess(process.hProcess, &outcome.status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return outcome;
+}
+
+// Runs normq-cli.exe to its end. Meanwhile `feed(pipe)` runs on a thread of its own; `pipe` is
+// the program's standard input when that is a pipe of the run's own (closed after `feed`), else
+// null.
+template <typename Feed>
+Outcome RunCliFed(const std::wstring& arguments, Feed feed, Streams streams = {}) {
+    Handle inRead, inWrite, outRead, outWrite, errRead, errWrite;
+    if (streams.input == nullptr) {
+        MakePipe(inRead, inWrite, 0);
+        streams.input = inRead.get();
+    }
+    if (streams.output == nullptr) {
+        MakePipe(outRead, outWrite, 1);
+        streams.output = outWrite.get();
+    }
+    if (streams.error == nullptr) {
+        MakePipe(errRead, errWrite, 1);
+        streams.error = errWrite.get();
+    }
+    const PROCESS_INFORMATION process =
+        Start(arguments, streams.input, streams.output, streams.error);
+    // Only the child holds its ends now, so that each pipe ends when the child does.
+    inRead.Close();
+    outWrite.Close();
+    errWrite.Close();
+    std::string out, err;
+    std::thread outReader, errReader;
+    if (outRead.get() != nullptr) {
+        outReader = Drain(outRead.get(), out);
+    }
+    if (errRead.get() != nullptr) {
+        errReader = Drain(errRead.get(), err);
+    }
+    std::thread writer([&] {
+        feed(inWrite.get());
+        inWrite.Close();
+    });
+    Outcome outcome;
+    if (process.hProcess != nullptr) {
+        outcome = Finish(process);
+    }
+    for (std::thread* thread : {&outReader, &errReader, &writer}) {
+        if (thread->joinable()) {
+            thread->join();
+        }
+    }
+    outcome.out = std::move(out);
+    outcome.err = std::move(err);
+    return outcome;
+}
+
+bool WriteAll(HANDLE handle, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+Outcome RunCli(const std::wstring& arguments, const std::string& input = {}, Streams streams = {}) {
+    return RunCliFed(
+        arguments, [&input](HANDLE pipe) { WriteAll(pipe, input); }, streams);
+}
+
+// --- Arguments: options, statuses, texts from the wide command line ---
+
+struct ArgumentsCase : testing::NamedRow {
+    const wchar_t* arguments;
+    DWORD status;
+    std::string out;
+    std::string err;
+};
+
+const ArgumentsCase kArgumentsCases[] = {
+    {{"texts"}, L"0.975 0.025", 0, "1.95996398\n-1.95996398\n", ""},
+    {{"a_refused_text_makes_status_one"}, L"0.5 abc", 1, "0\n" + kRefused, ""},
+    // Quotes keep a text's spaces, which the accepted form allows around the number.
+    {{"quoted_text_with_spaces"}, L"\" 0.9 \"", 0, "1.28155157\n", ""},
+    {{"empty_quoted_text"}, L"\"\"", 1, kRefused, ""},
+    {{"unknown_option"}, L"--bogus 0.5", 2, "", "normq-cli: unknown option --bogus (try --help)\n"},
+    {{"texts_after_double_dash"}, L"-- --help -0.3", 1, kRefused + kRefused, ""},
+    // The message names the option as typed: the wide command line, read as UTF-8, keeps it whole
+    // where the ANSI code page would not.
+    {{"non_ascii_option_intact"},
+     L"--x\u00fc\u65e5\u672c",
+     2,
+     "",
+     "normq-cli: unknown option --x\u00fc\u65e5\u672c (try --help)\n"},
+    // Full-width digits are no number, though the ANSI code page's best fit would make them
+    // "0.5".
+    {{"full_width_digits_refused"}, L"\uff10\uff0e\uff15", 1, kRefused, ""},
+};
+
+class ArgumentsTable : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ArgumentsTable, PrintsAndEndsAsOnLinux) {
+    const ArgumentsCase& c = GetParam();
+    const Outcome run = RunCli(c.arguments);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormqCliExe, ArgumentsTable, ::testing::ValuesIn(kArgumentsCases),
+                         testing::RowName());
+
+TEST(NormqCliExe, HelpAndVersionAreUtf8WithLinuxLineEnds) {
+    Outcome run = RunCli(L"--help");
+    EXPECT_EQ(run.out.rfind("Usage: normq-cli [TEXT...]\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"設定された値が不適切です\""), std::string::npos);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    EXPECT_EQ(run.status, 0u);
+
+    run = RunCli(L"--version");
+    EXPECT_EQ(run.out.rfind("normq-cli (normq) " NORMQ_VERSION "\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.status, 0u);
+}
+
+// --- Standard input: a pipe or a file, LF or CRLF lines ---
+
+enum class Source { kPipe, kFile };
+
+struct InputCase : testing::NamedRow {
+    std::string input;
+    DWORD status;
+    std::string out;
+};
+
+const InputCase kInputCases[] = {
+    {{"crlf_lines"}, "0.975\r\n0.025\r\n0.5\r\n", 0, "1.95996398\n-1.95996398\n0\n"},
+    // An empty line is an empty text; a last line without a line end still counts.
+    {{"mixed_line_ends"},
+     "0.95\n\r\n0,975\r\n0.9",
+     1,
+     "1.64485363\n" + kRefused + kRefused + "1.28155157\n"},
+    // A carriage return inside a line is part of its text.
+    {{"carriage_return_inside"}, "0.5\r0\r\n", 1, kRefused},
+    {{"nothing"}, "", 0, ""},
+};
+
+class InputTable : public ::testing::TestWithParam<std::tuple<InputCase, Source>> {};
+
+TEST_P(InputTable, OneTextPerLine) {
+    const auto& [c, source] = GetParam();
+    Outcome run;
+    if (source == Source::kPipe) {
+        run = RunCli(L"", c.input);
+    } else {
+        const std::wstring path = TemporaryPath(L"input.txt");
+        {
+            const Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(WriteAll(file.get(), c.input));
+        }
+        SECURITY_ATTRIBUTES attributes = Inheritable();
+        const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, &attributes,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        run = RunCli(L"", "", {file.get()});
+        DeleteFileW(path.c_str());
+    }
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormqCliExe, InputTable,
+                         ::testing::Combine(::testing::ValuesIn(kInputCases),
+                                            ::testing::Values(Source::kPipe, Source::kFile)),
+                         [](const ::testing::TestParamInfo<std::tuple<InputCase, Source>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Source::kPipe ? "_pipe" : "_file");
+                         });
+
+// The next line of a pipe, as soon as it is written.
+std::string ReadLine(HANDLE pipe) {
+    std::string line;
+    char c = 0;
+    DWORD count = 0;
+    while (line.find('\n') == std::string::npos && ReadFile(pipe, &c, 1, &count, nullptr) &&
+           count == 1) {
+        line.push_back(c);
+    }
+    return line;
+}
+
+TEST(NormqCliExe, ALongLineIsReadInPiecesInFixedMemory) {
+    // 0.1 followed by 96 MiB of zeros, arriving through a pipe in many reads: the answer is that of
+    // 0.1, and the line is never held whole. The peak is read while the program still runs, as Wine
+    // reports none once it has ended.
+    Handle inRead, inWrite, outRead, outWrite;
+    MakePipe(inRead, inWrite, 0);
+    MakePipe(outRead, outWrite, 1);
+    const PROCESS_INFORMATION process = Start(L"", inRead.get(), outWrite.get(), outWrite.get());
+    inRead.Close();
+    outWrite.Close();
+    const std::string zeros(1 << 20, '0');
+    WriteAll(inWrite.get(), "0.1");
+    for (int i = 0; i < 96; ++i) {
+        WriteAll(inWrite.get(), zeros);
+    }
+    WriteAll(inWrite.get(), "\n");
+    EXPECT_EQ(ReadLine(outRead.get()), "-1.28155157\n");
+    PROCESS_MEMORY_COUNTERS memory{};
+    EXPECT_TRUE(GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory));
+    inWrite.Close();
+    EXPECT_EQ(Finish(process).status, 0u);
+    // The program's budget.
+    EXPECT_LT(memory.PeakWorkingSetSize, SIZE_T{64} << 20);
+}
+
+// --- Errors: what cannot be read or written ---
+
+// A handle the child inherits, opened on a path.
+HANDLE Open(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags) {
+    SECURITY_ATTRIBUTES attributes = Inheritable();
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                       disposition, flags, nullptr);
+}
+
+void ExpectSystemReason(const Outcome& run, const std::string& what) {
+    // The reason is the system's own sentence, in the user's language.
+    EXPECT_EQ(run.err.rfind(what, 0), 0u) << run.err;
+    EXPECT_GT(run.err.size(), what.size() + 1) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(run.status, 2u);
+}
+
+TEST(NormqCliExe, InputThatCannotBeReadGivesStatusTwoAndTheReason) {
+    const std::wstring path = TemporaryPath(L"write-only.txt");
+    {
+        const Handle writeOnly(Open(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+        const Outcome run = RunCli(L"", "", {writeOnly.get()});
+        EXPECT_EQ(run.out, "");
+        ExpectSystemReason(run, "normq-cli: cannot read standard input: ");
+    }
+    DeleteFileW(path.c_str());
+
+    wchar_t directory[MAX_PATH];
+    GetTempPathW(MAX_PATH, directory);
+    const Handle folder(Open(directory, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    const Outcome run = RunCli(L"", "", {folder.get()});
+    EXPECT_EQ(run.out, "");
+    ExpectSystemReason(run, "normq-cli: cannot read standard input: ");
+}
+
+TEST(NormqCliExe, OutputThatCannotBeWrittenGivesStatusTwoAndTheReason) {
+    const std::wstring path = TemporaryPath(L"read-only.txt");
+    {
+        const Handle readOnly(Open(path, GENERIC_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+        for (const wchar_t* arguments : {L"0.5", L"--help"}) {
+            SCOPED_TRACE(Utf8(arguments));
+            ExpectSystemReason(RunCli(arguments, "", {nullptr, readOnly.get()}),
+                               "normq-cli: cannot write the results: ");
+        }
+        ExpectSystemReason(RunCli(L"", "0.5\n", {nullptr, readOnly.get()}),
+                           "normq-cli: cannot write the results: ");
+    }
+    DeleteFileW(path.c_str());
+
+    // A pipe whose reader has gone: Windows has no SIGPIPE, so this is a write error like any.
+    Handle reading, writing;
+    MakePipe(reading, writing, 1);
+    reading.Close();
+    ExpectSystemReason(RunCli(L"0.5", "", {nullptr, writing.get()}),
+                       "normq-cli: cannot write the results: ");
+}
+
+// --- Pipes in no-wait mode, as a parent may hand them over ---
+
+// A named pipe of which the child gets the client end, in no-wait mode; `inbound` when the child
+// writes into it.
+void MakeNoWaitPipe(Handle& server, Handle& client, bool inbound) {
+    static int count = 0;
+    const std::wstring name = L"\\\\.\\pipe\\normq-cli-test-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++count);
+    *server.out() =
+        CreateNamedPipeW(name.c_str(), inbound ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND,
+                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server.get(), INVALID_HANDLE_VALUE);
+    *client.out() = Open(name, (inbound ? GENERIC_WRITE : GENERIC_READ) | FILE_WRITE_ATTRIBUTES,
+                         OPEN_EXISTING, 0);
+    ASSERT_NE(client.get(), INVALID_HANDLE_VALUE);
+    DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    ASSERT_TRUE(SetNamedPipeHandleState(client.get(), &mode, nullptr, nullptr));
+}
+
+TEST(NormqCliExe, NoWaitInputIsWaitedFor) {
+    Handle server, client;
+    MakeNoWaitPipe(server, client, false);
+    const Outcome run = RunCliFed(L"",
+                                  [&server](HANDLE) {
+                                      // Time for the child's reads to find nothing; the answers do
+                                      // not depend on it.
+                                      WriteAll(server.get(), "0.975\n0.9");
+                                      Sleep(200);
+                                      WriteAll(server.get(), "5\n0.5\n");
+                                      Sleep(200);
+                                      server.Close();
+                                  },
+                                  {client.get()});
+    EXPECT_EQ(run.out, "1.95996398\n1.64485363\n0\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0u);
+}
+
+TEST(NormqCliExe, NoWaitOutputIsWaitedOn) {
+    // Far more than the pipe's 4 KiB, read only after a pause: the writes find it full.
+    Handle server, client;
+    MakeNoWaitPipe(server, client, true);
+    std::string input, expected;
+    for (int i = 0; i < 5000; ++i) {
+        input += "0.975\n0.025\n";
+        expected += "1.95996398\n-1.95996398\n";
+    }
+    Handle errRead, errWrite;
+    MakePipe(errRead, errWrite, 1);
+    std::string out, err;
+    std::thread errReader = Drain(errRead.get(), err);
+    std::thread outReader;
+    const Outcome run = RunCliFed(L"",
+                                  [&](HANDLE pipe) {
+                                      WriteAll(pipe, input);
+                                      Sleep(200);
+                                      outReader = Drain(server.get(), out);
+                                  },
+                                  {nullptr, client.get(), errWrite.get()});
+    client.Close();
+    errWrite.Close();
+    outReader.join();
+    errReader.join();
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(run.status, 0u);
+}
+
+// --- The user's own decimal symbol ---
+
+// Sets the user's decimal symbol in the regional settings, and puts back what was there.
+class RegionalSettings : public ::testing::Test {
+protected:
+    static constexpr const wchar_t* kKey = L"Control Panel\\International";
+
+    void SetUp() override {
+        DWORD size = sizeof m_saved;
+        m_hadValue = RegGetValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", RRF_RT_REG_SZ, nullptr,
+                                  m_saved, &size) == ERROR_SUCCESS;
+    }
+
+    void TearDown() override {
+        if (m_hadValue) {
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_saved);
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal");
+        }
+    }
+
+private:
+    bool m_hadValue = false;
+    wchar_t m_saved[8] = {};
+};
+
+TEST_F(RegionalSettings, TheUsersDecimalSymbolIsTheSeparator) {
+    // A symbol of two UTF-8 bytes, in place of the locale's "." (the test runs under C.UTF-8).
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"\u066b"));
+    const Outcome run = RunCli(L"0\u066b975 0.975");
+    EXPECT_EQ(run.out, "1\u066b95996398\n" + kRefused);
+    EXPECT_EQ(run.status, 1u);
+}
+
+// --- A console: UTF-16 in and out ---
+
+// This program's own console, which the runs share; Wine's needs an X display for its buffer.
+class Console : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // AllocConsole may point this program's own standard handles at the console: the test's
+        // report must still reach CTest.
+        const HANDLE saved[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                                GetStdHandle(STD_ERROR_HANDLE)};
+        FreeConsole();
+        s_ready = AllocConsole() != 0;
+        SetStdHandle(STD_INPUT_HANDLE, saved[0]);
+        SetStdHandle(STD_OUTPUT_HANDLE, saved[1]);
+        SetStdHandle(STD_ERROR_HANDLE, saved[2]);
+        SECURITY_ATTRIBUTES attributes = Inheritable();
+        s_input =
+            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        &attributes, OPEN_EXISTING, 0, nullptr);
+        s_output =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, OPEN_EXISTING, 0, nullptr);
+        // Wider than any line of the help, tall enough for all of it.
+        s_ready = s_ready && SetConsoleScreenBufferSize(s_output, kSize) != 0;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_ready) << "no console with a screen buffer: Wine's needs an X display, "
+                                "which the tests' fixture `wine` starts";
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(s_output, L' ', kSize.X * kSize.Y, {0, 0}, &written);
+        SetConsoleCursorPosition(s_output, {0, 0});
+        FlushConsoleInputBuffer(s_input);
+    }
+
+    static Outcome RunInConsole(const std::wstring& arguments) {
+        return Finish(Start(arguments, s_input, s_output, s_output, 0));
+    }
+
+    // Keys as a person types them; "\r" is Enter and "\x1a" Ctrl+Z.
+    static void Type(const std::wstring& keys) {
+        for (const wchar_t key : keys) {
+            INPUT_RECORD records[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
+                records[i].EventType = KEY_EVENT;
+                event.bKeyDown = i == 0;
+                event.wRepeatCount = 1;
+                event.uChar.UnicodeChar = key;
+                event.wVirtualKeyCode = key == L'\r' ? VK_RETURN : key == L'\x1a' ? 'Z' : 0;
+                event.dwControlKeyState = key == L'\x1a' ? LEFT_CTRL_PRESSED : 0;
+            }
+            DWORD written = 0;
+            WriteConsoleInputW(s_input, records, 2, &written);
+        }
+    }
+
+    // The screen's lines up to the cursor's, without trailing spaces, as UTF-8.
+    static std::vector<std::string> Screen() {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(s_output, &info);
+        std::vector<std::string> lines;
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            std::wstring line(kSize.X, L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(s_output, line.data(), kSize.X, {0, y}, &read);
+            line.resize(read);
+            line.erase(line.find_last_not_of(L' ') + 1);
+            lines.push_back(Utf8(line));
+        }
+        while (!lines.empty() && lines.back().empty()) {
+            lines.pop_back();
+        }
+        return lines;
+    }
+
+    static constexpr COORD kSize = {160, 100};
+    static inline bool s_ready = false;
+    static inline HANDLE s_input = nullptr;
+    static inline HANDLE s_output = nullptr;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Console, ShowsTheAnswersAndTheJapaneseMessage) {
+    const Outcome run = RunInConsole(L"0.975 abc");
+    EXPECT_EQ(Screen(), (Lines{"1.95996398", "設定された値が不適切です"}));
+    EXPECT_EQ(run.status, 1u);
+}
+
+TEST_F(Console, ShowsAnErrorWithItsNonAsciiOption) {
+    const Outcome run = RunInConsole(L"--x\u65e5\u672c");
+    EXPECT_EQ(Screen(), (Lines{"normq-cli: unknown option --x日本 (try --help)"}));
+    EXPECT_EQ(run.status, 2u);
+}
+
+TEST_F(Console, ShowsTheHelpInJapanese) {
+    const Outcome run = RunInConsole(L"--help");
+    const Lines screen = Screen();
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen.front(), "Usage: normq-cli [TEXT...]");
+    bool shown = false;
+    for (const std::string& line : screen) {
+        shown = shown || line.find("\"設定された値が不適切です\"") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(run.status, 0u);
+}
+
+TEST_F(Console, ReadsTypedLinesUntilCtrlZ) {
+    // The console echoes each line as it is typed; each answer follows its line. Full-width
+    // digits arrive as typed and are refused.
+    Type(L"0.975\r\uff10\uff0e\uff15\r0.5\r\x1a\r");
+    const Outcome run = RunInConsole(L"");
+    EXPECT_EQ(Screen(), (Lines{"0.975", "1.95996398", "０．５", "設定された値が不適切です", "0.5",
+                               "0", "^Z"}));
+    EXPECT_EQ(run.status, 1u);
+}
+
+}  // namespace
+}  // namespace normq::test
