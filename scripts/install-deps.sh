@@ -8,7 +8,7 @@ packages=(
     # tests
     googletest libgtest-dev python3 locales
     # the window: Japanese face, a real X server and its tools, the accessibility bus
-    fonts-ipafont-gothic xvfb xdotool x11-utils imagemagick at-spi2-core python3-pyatspi
+    fonts-ipafont-gothic xvfb xdotool xclip x11-utils imagemagick at-spi2-core python3-pyatspi
     dbus dbus-daemon dbus-x11 libqt6svg6 desktop-file-utils appstream
     # the window under a window manager
     openbox wmctrl

@@ -53,9 +53,7 @@ void Type(QLineEdit* edit, const QString& typed) {
     }
 }
 
-Calculation TypeAndCalculate(TForm1& form, const QString& typed) {
-    form.Edit1->clear();
-    Type(form.Edit1, typed);
+Calculation Calculate(TForm1& form) {
     MessageBoxWatcher watcher;
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     Calculation done;
@@ -67,4 +65,10 @@ Calculation TypeAndCalculate(TForm1& form, const QString& typed) {
     done.onlyOk = watcher.m_buttons == QList<QMessageBox::StandardButton>{QMessageBox::Ok} &&
                   watcher.m_informativeText.isEmpty() && watcher.m_detailedText.isEmpty();
     return done;
+}
+
+Calculation TypeAndCalculate(TForm1& form, const QString& typed) {
+    form.Edit1->clear();
+    Type(form.Edit1, typed);
+    return Calculate(form);
 }

@@ -39,5 +39,7 @@ struct Calculation {
     bool onlyOk = false;  // the box had exactly one button, OK, and nothing but its text
 };
 
+// Clicks "計　算" with whatever Edit1 holds.
+Calculation Calculate(TForm1& form);
 // Types `typed` into Edit1 as the user would and clicks "計　算".
 Calculation TypeAndCalculate(TForm1& form, const QString& typed);
