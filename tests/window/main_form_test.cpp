@@ -22,9 +22,15 @@
 #include "command/calc_command.h"
 #include "numeric/solvers.h"
 #include "platform/decimal_separator.h"
+#include "tests/window/form_driver.h"
 #include "tests/window/message_box_watcher.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
+
+using normq::testing::Calculate;
+using normq::testing::Calculation;
+using normq::testing::MessageBoxWatcher;
+using normq::testing::TypeAndCalculate;
 
 namespace {
 
