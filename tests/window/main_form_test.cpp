@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/application_hooks.h"
 #include "command/calc_command.h"
@@ -447,25 +448,26 @@ void MainFormTest::closingEndsLoopWithStatusZero() {
     QVERIFY(!m_form->isVisible());
 }
 
+// A failure that escapes the form's own click handler: the message hook throws, as any code that
+// CalcButtonClick reaches might, when a refused text is reported. The guard around the form's
+// connection shows the failure's text and the window goes on.
 void MainFormTest::failureEscapingAHandlerIsShownAndWindowStays() {
-    const QString failure = "ハンドラーが失敗しました";
-    disconnect(m_form->CalcButton, &QPushButton::clicked, nullptr, nullptr);
-    // The handlers are connected through the same guard.
-    connect(m_form->CalcButton, &QPushButton::clicked, m_form.get(),
-            TApplication::Guarded([&] { throw std::runtime_error(failure.toStdString()); }));
+    static constexpr char kFailure[] = "ハンドラーが失敗しました";
+    normq::SetMessageHook([](std::string_view) { throw std::runtime_error(kFailure); });
     {
-        MessageBoxWatcher watcher;
-        QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
-        QCOMPARE(watcher.m_boxes, 1);
-        QCOMPARE(watcher.m_text, failure);
+        const Calculation refused = TypeAndCalculate(*m_form, "abc");
+        QCOMPARE(refused.boxes, 1);
+        QCOMPARE(refused.boxText, QString::fromUtf8(kFailure));
     }
     QVERIFY(m_form->isVisible());
     QVERIFY(!m_form->CalcButton->isDown());
 
-    // The window still answers: a second click reaches the handler again.
-    MessageBoxWatcher again;
-    QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
-    QCOMPARE(again.m_boxes, 1);
+    // The window still answers: a second click reaches the handler again, and an accepted text
+    // is shown as ever.
+    QCOMPARE(Calculate(*m_form).boxes, 1);
+    const Calculation accepted = TypeAndCalculate(*m_form, "0.975");
+    QCOMPARE(accepted.boxes, 0);
+    QCOMPARE(accepted.label, "     z = 1.95996398");
 }
 
 int main(int argc, char** argv) {
