@@ -69,7 +69,17 @@ constexpr char kHelp[] =
     "     not be written, or memory ran out; the lines written until then stand, and a line\n"
     "     not read to its end is not answered\n"
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
-    "     program ended after that text\n";
+    "     program ended after that text\n"
+    "\n"
+    "Examples:\n"
+    "  $ normq-cli 0.975 0.025 1e-10\n"
+    "  1.95996398\n"
+    "  -1.95996398\n"
+    "  -6.3613409\n"
+    "  $ normq-cli 0.5e 1.5; echo $?\n"
+    "  0\n"
+    "  設定された値が不適切です\n"
+    "  1\n";
 
 constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRIGHT
                             "\n"
