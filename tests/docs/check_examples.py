@@ -50,53 +50,45 @@ def is_session(lines):
     return any(line.startswith("$ ") and "normq-cli" in line for _, line in lines)
 
 
-def markdown_examples(path):
+class Marking:
+    """How a document marks its examples and holds their lines."""
+
+    def __init__(self, mark, opens, closes, unescape=lambda line: line):
+        self.mark, self.opens, self.closes, self.unescape = mark, opens, closes, unescape
+
+
+def unescape_roff(line):
+    for escape, plain in ROFF_ESCAPES:
+        line = line.replace(escape, plain)
+    return line
+
+
+MARKDOWN = Marking(r"\s*<!--\s*example\s*-->\s*", lambda line: line.startswith("```"),
+                   lambda line: line.startswith("```"))
+ROFF = Marking(r'\.\\"\s*example\s*', lambda line: line.strip() == ".EX",
+               lambda line: line.strip() == ".EE", unescape_roff)
+
+
+def marked_examples(path, marking):
+    """The examples of every marked block; a session in an unmarked block is an error."""
     lines = path.read_text(encoding="utf-8").split("\n")
     examples, i, marked = [], 0, False
     while i < len(lines):
         line = lines[i]
-        if re.fullmatch(r"\s*<!--\s*example\s*-->\s*", line):
+        if re.fullmatch(marking.mark, line):
             marked = True
-        elif line.startswith("```"):
-            end = next(j for j in range(i + 1, len(lines)) if lines[j].startswith("```"))
-            block = [(j + 1, lines[j]) for j in range(i + 1, end)]
+        elif marking.opens(line):
+            end = next(j for j in range(i + 1, len(lines)) if marking.closes(lines[j]))
+            block = [(j + 1, marking.unescape(lines[j])) for j in range(i + 1, end)]
             if marked:
                 examples += sessions(block, path.name)
             elif is_session(block):
-                raise ValueError("%s:%d: a session without <!-- example --> before it"
+                raise ValueError("%s:%d: a session without the example mark before it"
                                  % (path.name, i + 1))
             marked, i = False, end
         elif line.strip() and marked:
-            raise ValueError("%s:%d: <!-- example --> not right before a code block"
+            raise ValueError("%s:%d: the example mark is not right before a block"
                              % (path.name, i + 1))
-        i += 1
-    return examples
-
-
-def unescape_roff(text):
-    for escape, plain in ROFF_ESCAPES:
-        text = text.replace(escape, plain)
-    return text
-
-
-def roff_examples(path):
-    lines = path.read_text(encoding="utf-8").split("\n")
-    examples, i, marked = [], 0, False
-    while i < len(lines):
-        line = lines[i]
-        if re.fullmatch(r'\.\\"\s*example\s*', line):
-            marked = True
-        elif line.strip() == ".EX":
-            end = next(j for j in range(i + 1, len(lines)) if lines[j].strip() == ".EE")
-            block = [(j + 1, unescape_roff(lines[j])) for j in range(i + 1, end)]
-            if marked:
-                examples += sessions(block, path.name)
-            elif is_session(block):
-                raise ValueError('%s:%d: a session without .\\" example before it'
-                                 % (path.name, i + 1))
-            marked, i = False, end
-        elif marked:
-            raise ValueError('%s:%d: .\\" example not right before .EX' % (path.name, i + 1))
         i += 1
     return examples
 
@@ -135,9 +127,9 @@ def run(example, cli):
 def main():
     cli, readme, man_dir = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     try:
-        documents = [(readme.name, markdown_examples(readme))]
+        documents = [(readme.name, marked_examples(readme, MARKDOWN))]
         for page in sorted(man_dir.glob("*.1.in")) + sorted(man_dir.glob("*.man")):
-            documents.append((page.name, roff_examples(page)))
+            documents.append((page.name, marked_examples(page, ROFF)))
         documents.append(("normq-cli --help", help_examples(cli)))
     except (ValueError, StopIteration) as problem:  # a mark or block that cannot be read
         print("check_examples: %s" % (problem or "a block that never ends"))
