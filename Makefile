@@ -6,6 +6,11 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
+# Every time that a build or a package carries (the archive members, the icon in the window's
+# resources) is this one, the last commit's, so that the package is the same byte for byte
+# wherever and whenever it is made. In every target, so that a build made before `make package`
+# carries it too.
+export SOURCE_DATE_EPOCH ?= $(shell bash scripts/source_date_epoch.sh)
 
 .PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
 	test-windows windows-package
@@ -28,7 +33,7 @@ test: build
 run: build
 	$(BUILD_DIR)/bin/normq
 
-# The Debian package, $(BUILD_DIR)/normq_<version>_amd64.deb.
+# The Debian package, $(BUILD_DIR)/normq_<version>_amd64.deb, reproducible (SOURCE_DATE_EPOCH).
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 

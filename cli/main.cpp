@@ -31,8 +31,11 @@ constexpr char kHelp[] =
     "Each TEXT, or with no TEXT each line of standard input, is one typed p (0 < p < 1).\n"
     "For each, one line is printed: z with 9 significant digits, exactly as the window shows it\n"
     "after \"z = \", or the message \"設定された値が不適切です\" when the text is not a number\n"
-    "strictly between 0 and 1. A line's trailing carriage return is removed. The decimal\n"
-    "separator is the locale's for Latin digits (LC_ALL, then LC_NUMERIC, then LANG).\n"
+    "strictly between 0 and 1. A line's trailing carriage return is removed.\n"
+    "A text is accepted in this form only: ASCII spaces, an optional sign, digits with at most\n"
+    "one decimal separator, an optional exponent (e or E, an optional sign, digits, where no\n"
+    "digits count as 0: 0.5e, 0.5e+ and 0.5e- are 0.5), ASCII spaces. The decimal separator is\n"
+    "the locale's for Latin digits (LC_ALL, then LC_NUMERIC, then LANG).\n"
     "A line of any length is read in fixed memory and answered as soon as it has been read.\n"
     "When the reader of the output goes away, the program ends by SIGPIPE, as filters do.\n"
     "\n"
@@ -48,7 +51,17 @@ constexpr char kHelp[] =
     "     not be written, or memory ran out; the lines written until then stand, and a line\n"
     "     not read to its end is not answered\n"
     "  3  the solver's bracket check failed; its message went to standard error and the\n"
-    "     program ended after that text\n";
+    "     program ended after that text\n"
+    "\n"
+    "Examples:\n"
+    "  $ normq-cli 0.975 0.025 1e-10\n"
+    "  1.95996398\n"
+    "  -1.95996398\n"
+    "  -6.3613409\n"
+    "  $ normq-cli 0.5e 1.5; echo $?\n"
+    "  0\n"
+    "  設定された値が不適切です\n"
+    "  1\n";
 
 constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRIGHT
                             "\n"

@@ -8,9 +8,10 @@
 // e^(x^2/8) / x * (integral of e^(-u^2/2) from 0 to x). C' = a (1 - t) C gives the recurrence
 //     c_0 = 1,  c_1 = a,  n c_n = a (c_(n-1) - c_(n-2)),
 // which NormalArea runs with e and d holding the latest even and odd c_n and sum the partial S,
-// until a term no longer changes the sum: about 12 passes at x = 1, 39 at 6.8. C is entire, so
-// the series holds for every x, but the c_n outgrow the sum as x rises (17 times it at 6.8, 140
-// at 9) and their rounding grows with them: beyond 6.8 the area is taken as 0.5 - Q(x).
+// until a term no longer changes the sum and the next odd c_n is as small: about 12 passes at
+// x = 1, 39 at 6.8. C is entire, so the series holds for every x, but the c_n outgrow the sum as
+// x rises (17 times it at 6.8, 140 at 9) and their rounding grows with them: beyond 6.8 the area
+// is taken as 0.5 - Q(x).
 //
 // The upper tail Q(x) = 1 - Phi(x) for x >= 1 is a polynomial P in t on each piece:
 //     1 <= x < 2.5:  Q(x) = P(x - c), a piece per half unit;
@@ -128,15 +129,17 @@ Extended NormalArea(Extended x) {
     Extended d = a;
     Extended sum = 1;
     Extended previous = 0;
-    // No pass limit: the loop ends when a term is lost in the sum, which for 0 < x <= 6.8 takes
-    // at most about 40 passes.
+    // No pass limit: the loop ends when a term is lost in the sum and the odd coefficient beside
+    // it is as small, which for 0 < x <= 6.8 takes at most about 40 passes. A term alone is not
+    // enough: each c_n crosses zero at some x (c_16 at 0.7735..., c_10 at 0.9698...), where its
+    // term vanishes while the later ones still count; c_n and c_(n+1) never vanish together.
     for (;;) {
         e = a * (d - e) / k;
         sum = sum + e / (k + 1);
-        if (sum == previous) {
+        d = a * (e - d) / (k + 1);
+        if (sum == previous && sum + d / (k + 2) == sum) {
             break;
         }
-        d = a * (e - d) / (k + 1);
         k += 2;
         previous = sum;
     }

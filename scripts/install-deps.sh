@@ -9,12 +9,13 @@ packages=(
     # tests
     googletest libgtest-dev python3 locales
     # the window: Japanese face, a real X server and its tools, the accessibility bus
-    fonts-ipafont-gothic xvfb xdotool x11-utils imagemagick at-spi2-core python3-pyatspi
+    fonts-ipafont-gothic xvfb xdotool xclip x11-utils imagemagick at-spi2-core python3-pyatspi
     dbus dbus-daemon dbus-x11 libqt6svg6 desktop-file-utils appstream
     # the window under a window manager
     openbox wmctrl
-    # the Debian package and the manual pages: dpkg-shlibdeps, apt's simulation, lintian, man
-    dpkg-dev apt lintian man-db groff-base
+    # the Debian package and the manual pages: dpkg-shlibdeps and dpkg-buildflags, apt's
+    # simulation, lintian, hardening-check, man
+    dpkg-dev apt lintian devscripts man-db groff-base
     # benchmarks, fuzzing and static checks; the fuzz reference is Boost.Math over MPFR
     libbenchmark-dev libboost-math-dev libboost-dev libmpfr-dev libgmp-dev clang libclang-rt-dev
     clang-format clang-tidy cppcheck

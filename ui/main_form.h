@@ -1,7 +1,8 @@
 // TForm1: the calculator's one window, and Form1, the instance that the program creates at start.
 //
-// How data flows: the user types p into Edit1 and clicks CalcButton (or presses Space or Enter on
-// it). CalcButtonClick hands Edit1's text, as UTF-8, to normq::Calculate, which converts, checks
+// How data flows: the user types or pastes p into Edit1 (a SingleLineEdit, which keeps a pasted
+// cell's text before its line break) and clicks CalcButton (or presses Space or Enter on it).
+// CalcButtonClick hands Edit1's text, as UTF-8, to normq::Calculate, which converts, checks
 // and solves without any widget. An accepted text comes back as the result line that MsgLabel
 // shows; a refused one becomes the message box (through normq::ShowMessage) and nothing on the
 // window changes. The solver's own failures reach the user through the same message hook, and its

@@ -39,6 +39,12 @@ const Case kAreaCases[] = {
     {{"one"}, 1.0L, 0.3413447460685429485852325L, 8},
     {{"two_and_a_half"}, 2.5L, 0.4937903346742238648330219L, 64},
     {{"three"}, 3.0L, 0.4986501019683699054733482L, 256},
+    // Where an even c_n crosses zero (the generator finds the roots): its term vanishes while
+    // the later ones still count, so a lost term alone must not end the sum. Ending there left
+    // errors of 9, 4e8 and 1.5e16 epsilons.
+    {{"c16_crosses_zero"}, 0.7735212090011146954420944L, 0.2803930090840265940938385L, 8},
+    {{"c10_crosses_zero"}, 0.969871415030995306092467L, 0.3339447050079405219420768L, 8},
+    {{"c8_crosses_zero"}, 3.273038084870215998450893L, 0.4994680092989606398272244L, 256},
     // The last argument that the series takes.
     {{"series_limit"}, 6.8L, 0.4999999999947690424558554L, 8192},
     // 0.5 - Q(x) with Q below 2e-12: only the subtraction's rounding, half an epsilon.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack into a directory of its own and checks it as a user and a
-# packager would meet it: its files and control fields, lintian, the programs unpacked from it,
-# and apt resolving its dependencies. Nothing is installed on the machine.
+# packager would meet it: its files and control fields, lintian, the programs unpacked from it and
+# their hardening, and apt resolving its dependencies. Nothing is installed on the machine.
 #
 # Usage: check_deb.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -57,6 +57,22 @@ answer=$(LC_ALL=C.UTF-8 "$cli" 0.975) || fail "the unpacked normq-cli failed"
 [ "$("$cli" --version | head -n 1)" = "normq-cli (normq) $version" ] ||
     fail "the unpacked normq-cli --version says '$("$cli" --version | head -n 1)'"
 
+# Debian's hardening in both programs. The control-flow property reaches a program only where the
+# C library's start files carry it as well, and Debian 12's do not: there hardening-check leaves
+# that line out, and the build's own unstripped programs must begin main with endbr64 instead,
+# which shows that their code was compiled with -fcf-protection.
+skip=()
+if ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+    skip=(--nocfprotection)
+    for program in normq normq-cli; do
+        objdump -d --no-show-raw-insn --disassemble=main "$build/bin/$program" |
+            grep -A1 '<main>:' | grep -q endbr64 ||
+            fail "$program was not compiled with -fcf-protection: main does not begin with endbr64"
+    done
+fi
+report=$(hardening-check "${skip[@]}" "$work/root/usr/bin/normq" "$cli" 2>&1) ||
+    fail "hardening-check says:"$'\n'"$report"
+
 # apt resolves the dependencies against its package lists and what is installed; without lists it
 # can only use the installed packages.
 if ! simulation=$(apt-get install --simulate "$deb" 2>&1); then
@@ -68,4 +84,5 @@ if ! simulation=$(apt-get install --simulate "$deb" 2>&1); then
 fi
 grep -q "^Inst normq (${version//./\\.} " <<<"$simulation" ||
     fail "apt would not install normq $version:"$'\n'"$simulation"
-echo "normq_${version}_amd64.deb: files, fields, lintian, the unpacked normq-cli and apt all hold"
+echo "normq_${version}_amd64.deb: files, fields, lintian, the unpacked programs, their hardening" \
+    "and apt all hold"

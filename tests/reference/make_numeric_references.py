@@ -8,7 +8,8 @@ digits and printed to 25 significant digits, the form the tests hold:
 
     python3 tests/reference/make_numeric_references.py   # needs python3-mpmath
 
-prints one block per table, one line per row: its name and its value; and
+prints one block per table, one line per row: its name and its value (and
+the argument, for the rows whose argument is computed too); and
 the figure that the area's tolerance comment in normal_distribution_test.cpp
 quotes (the series' rounding bound).
 Quantiles come from make_quantile_cases.quantile (Newton on log erfc at 70
@@ -148,6 +149,23 @@ def series_rows():
     print()
 
 
+def crossing_rows():
+    """Where an even c_n of the series crosses zero its term vanishes while later terms still
+    count: NormalArea at the extended x nearest such a root (printed to 25 digits, the literal
+    that the test holds), for c_16 near 0.77, c_10 near 0.97 and c_8 near 3.27."""
+    print("tests/numeric/normal_distribution_test.cpp: ncdf(x) - 1/2 where c_n crosses zero")
+    for n, near in [(16, "0.77"), (10, "0.97"), (8, "3.27")]:
+        def c(a):
+            prev, cur = mp.mpf(1), a
+            for k in range(2, n + 1):
+                prev, cur = cur, a * (cur - prev) / k
+            return cur
+        root = mp.findroot(c, mp.mpf(near) ** 2 / 4)
+        x = mp.nstr(2 * mp.sqrt(root), DIGITS)
+        print("  %-36s %s  %s" % ("c%d_crosses_zero" % n, x, show(area(mpf(literal(x))))))
+    print()
+
+
 def quantile_rows():
     def z(p):
         return quantile(literal(p))
@@ -263,6 +281,7 @@ def main():
     exp_rows()
     distribution_rows()
     series_rows()
+    crossing_rows()
     quantile_rows()
     split_rows()
     command_rows()

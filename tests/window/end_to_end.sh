@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on a real X server with no window manager: start normq, check where its window is
 # and what it is called, take a screenshot (NAME-start.png), type p and click "計　算", read the
-# result back over AT-SPI, take a second screenshot, click "閉じる" and check that the program ends with status 0.
+# result back over AT-SPI, take a second screenshot, paste a copied cell from the clipboard and
+# from the primary selection, click "閉じる" and check that the program ends with status 0.
 #
 # Usage: end_to_end.sh NORMQ SCREENSHOT.png [SCALE]
 #   SCALE is QT_SCALE_FACTOR (1 by default); every expected position and size is scaled by it.
@@ -62,6 +63,24 @@ expect_result "     z = 1.95996398"
 
 import -window "$win" "$screenshot" || fail "no screenshot"
 echo "screenshot: $screenshot"
+
+# A spreadsheet cell copied to the clipboard ends in a line break; pasted with Ctrl+V, and the X
+# primary selection with the middle button, the entry takes the text before it. xclip serves each
+# selection from the background until the X server ends.
+clear_entry() {
+    click_at 220 133
+    xdotool key ctrl+a BackSpace
+}
+clear_entry
+printf '0.025\r\n' | xclip -selection clipboard 2>/dev/null
+xdotool key ctrl+v
+click_at 141 204
+expect_result "     z = -1.95996398"
+clear_entry
+printf '0.5000001\n' | xclip -selection primary 2>/dev/null
+xdotool mousemove --window "$win" "$(px 220)" "$(px 133)" click 2
+click_at 141 204
+expect_result "     z = 2.50662827E-7"
 
 click_at 357 204  # "閉じる"
 expect_exit_zero "閉じる"

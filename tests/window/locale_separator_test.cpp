@@ -9,9 +9,12 @@
 
 #include "command/calc_command.h"
 #include "platform/decimal_separator.h"
-#include "tests/window/message_box_watcher.h"
+#include "tests/window/form_driver.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
+
+using normq::testing::Calculation;
+using normq::testing::TypeAndCalculate;
 
 class LocaleSeparatorTest : public QObject {
     Q_OBJECT

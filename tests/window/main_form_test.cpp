@@ -2,24 +2,36 @@
 // the start state, the keyboard, the calculate command's results and refusals, and the ways the
 // event loop ends. Expected digits are the calculate command's own, checked against mpmath there.
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/application_hooks.h"
 #include "command/calc_command.h"
 #include "numeric/solvers.h"
 #include "platform/decimal_separator.h"
+#include "tests/window/form_driver.h"
 #include "tests/window/message_box_watcher.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
+
+using normq::testing::Calculate;
+using normq::testing::Calculation;
+using normq::testing::MessageBoxWatcher;
+using normq::testing::TypeAndCalculate;
 
 namespace {
 
@@ -60,6 +72,8 @@ private slots:
     void calculate();
     void resultLineCanBeSelectedAndCopied();
     void entryTakesTextBeyondQtsDefaultLimit();
+    void pastedTextStopsAtItsFirstLineBreak_data();
+    void pastedTextStopsAtItsFirstLineBreak();
     void bracketFailureShowsMessageThenEndsLoopAfterTheClick();
     void closingEndsLoopWithStatusZero_data();
     void closingEndsLoopWithStatusZero();
@@ -300,6 +314,98 @@ void MainFormTest::entryTakesTextBeyondQtsDefaultLimit() {
     QCOMPARE(m_form->Edit1->text().size(), longText.size() + 1);
 }
 
+// How a user brings text from elsewhere into the entry; each ends in QLineEdit's insertion.
+enum class Bringing { CtrlV, ShiftInsert, ContextMenuPaste, Drop };
+Q_DECLARE_METATYPE(Bringing)
+
+void MainFormTest::pastedTextStopsAtItsFirstLineBreak_data() {
+    QTest::addColumn<QString>("typed");  // typed first; the cursor stays at its end
+    QTest::addColumn<Bringing>("how");
+    QTest::addColumn<QString>("brought");  // the clipboard's text, or the dropped text
+    QTest::addColumn<QString>("edit");     // the entry's text afterwards
+
+    // A spreadsheet's copied cell ends in LF, or CR LF on Windows and in some spreadsheets.
+    QTest::newRow("cell, LF") << "" << Bringing::CtrlV << "0.975\n"
+                              << "0.975";
+    QTest::newRow("cell, CR LF") << "" << Bringing::CtrlV << "0.975\r\n"
+                                 << "0.975";
+    QTest::newRow("cell, CR") << "" << Bringing::CtrlV << "0.975\r"
+                              << "0.975";
+    QTest::newRow("two cells of a column") << "" << Bringing::CtrlV << "0.975\r\n0.025\r\n"
+                                           << "0.975";
+    QTest::newRow("paragraph separator") << "" << Bringing::CtrlV << "0.975\u2029x"
+                                         << "0.975";
+    QTest::newRow("line separator") << "" << Bringing::CtrlV << "0.975\u2028x"
+                                    << "0.975";
+    QTest::newRow("no line break") << "" << Bringing::CtrlV << "0.975"
+                                   << "0.975";
+    QTest::newRow("at the cursor") << "0." << Bringing::CtrlV << "975\r\n"
+                                   << "0.975";
+    QTest::newRow("a line break first: nothing") << "0.975" << Bringing::CtrlV << "\r\n0.5"
+                                                 << "0.975";
+    QTest::newRow("Shift+Insert") << "" << Bringing::ShiftInsert << "0.975\r\n"
+                                  << "0.975";
+    QTest::newRow("context menu's Paste") << "" << Bringing::ContextMenuPaste << "0.975\r\n"
+                                          << "0.975";
+    QTest::newRow("dropped cell") << "" << Bringing::Drop << "0.975\r\n"
+                                  << "0.975";
+    QTest::newRow("dropped line") << "" << Bringing::Drop << "0.975"
+                                  << "0.975";
+}
+
+// A single-line entry takes pasted or dropped text up to its first line break, so that a copied
+// spreadsheet cell is accepted; what comes before and after the cursor stays.
+void MainFormTest::pastedTextStopsAtItsFirstLineBreak() {
+    QFETCH(QString, typed);
+    QFETCH(Bringing, how);
+    QFETCH(QString, brought);
+    QFETCH(QString, edit);
+    QLineEdit* entry = m_form->Edit1;
+    QTest::keyClicks(entry, typed);
+    switch (how) {
+        case Bringing::CtrlV:
+            QGuiApplication::clipboard()->setText(brought);
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Bringing::ShiftInsert:
+            QGuiApplication::clipboard()->setText(brought);
+            QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case Bringing::ContextMenuPaste: {
+            QGuiApplication::clipboard()->setText(brought);
+            const QPoint at = entry->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, entry->mapToGlobal(at));
+            QApplication::sendEvent(entry, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+                return action->text().startsWith("&Paste");
+            });
+            QVERIFY(paste != actions.end() && (*paste)->isEnabled());
+            (*paste)->trigger();
+            menu->close();
+            break;
+        }
+        case Bringing::Drop: {
+            QMimeData data;
+            data.setText(brought);
+            // Near the right end: after the entry's text. A drop goes where the drag entered.
+            const QPoint at(entry->width() - 4, entry->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(entry, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(entry, &drop);
+            QVERIFY(drop.isAccepted());
+            break;
+        }
+    }
+    QCOMPARE(entry->text(), edit);
+    const Calculation done = Calculate(*m_form);
+    QCOMPARE(done.boxes, 0);
+    QCOMPARE(done.label, "     z = 1.95996398");
+}
+
 void MainFormTest::bracketFailureShowsMessageThenEndsLoopAfterTheClick() {
     // Normal input never reaches the bracket check, so a click handler calls the hooks in the
     // solver's order: the message, then the termination request, then the rest of its work.
@@ -342,25 +448,26 @@ void MainFormTest::closingEndsLoopWithStatusZero() {
     QVERIFY(!m_form->isVisible());
 }
 
+// A failure that escapes the form's own click handler: the message hook throws, as any code that
+// CalcButtonClick reaches might, when a refused text is reported. The guard around the form's
+// connection shows the failure's text and the window goes on.
 void MainFormTest::failureEscapingAHandlerIsShownAndWindowStays() {
-    const QString failure = "ハンドラーが失敗しました";
-    disconnect(m_form->CalcButton, &QPushButton::clicked, nullptr, nullptr);
-    // The handlers are connected through the same guard.
-    connect(m_form->CalcButton, &QPushButton::clicked, m_form.get(),
-            TApplication::Guarded([&] { throw std::runtime_error(failure.toStdString()); }));
+    static constexpr char kFailure[] = "ハンドラーが失敗しました";
+    normq::SetMessageHook([](std::string_view) { throw std::runtime_error(kFailure); });
     {
-        MessageBoxWatcher watcher;
-        QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
-        QCOMPARE(watcher.m_boxes, 1);
-        QCOMPARE(watcher.m_text, failure);
+        const Calculation refused = TypeAndCalculate(*m_form, "abc");
+        QCOMPARE(refused.boxes, 1);
+        QCOMPARE(refused.boxText, QString::fromUtf8(kFailure));
     }
     QVERIFY(m_form->isVisible());
     QVERIFY(!m_form->CalcButton->isDown());
 
-    // The window still answers: a second click reaches the handler again.
-    MessageBoxWatcher again;
-    QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
-    QCOMPARE(again.m_boxes, 1);
+    // The window still answers: a second click reaches the handler again, and an accepted text
+    // is shown as ever.
+    QCOMPARE(Calculate(*m_form).boxes, 1);
+    const Calculation accepted = TypeAndCalculate(*m_form, "0.975");
+    QCOMPARE(accepted.boxes, 0);
+    QCOMPARE(accepted.label, "     z = 1.95996398");
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+namespace normq::testing {
+
 // While it lives, a zero-delay timer looks for an open QMessageBox; the modal box's own event
 // loop runs the timer, so the click that opened the box returns once the watcher has pressed OK.
 class MessageBoxWatcher : public QObject {
@@ -27,17 +29,4 @@ private:
     QTimer m_timer;
 };
 
-class TForm1;
-
-// What one calculation did to the window: the label afterwards and the boxes it opened.
-struct Calculation {
-    QString label;
-    QString edit;
-    int boxes = 0;
-    QString boxText;
-    QString boxTitle;
-    bool onlyOk = false;  // the box had exactly one button, OK, and nothing but its text
-};
-
-// Types `typed` into Edit1 as the user would and clicks "計　算".
-Calculation TypeAndCalculate(TForm1& form, const QString& typed);
+}  // namespace normq::testing

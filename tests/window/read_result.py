@@ -1,8 +1,10 @@
 # Reads the window's result line over AT-SPI: the label whose name starts with "     z = ".
-"""Usage: /usr/bin/python3 read_result.py APP_NAME TIMEOUT_SECONDS
+"""Usage: /usr/bin/python3 read_result.py APP_NAME TIMEOUT_SECONDS [EXPECTED]
 
 Prints the result line of the named application once it appears, and checks on the way that the
-entry is exposed under its accessible name "p". Exits 1 when nothing appears in time.
+entry is exposed under its accessible name "p". With EXPECTED it waits until the line reads that,
+since a later calculation replaces an earlier line, and prints the last line seen. Exits 1 when
+nothing appears in time.
 """
 import sys
 import time
@@ -38,18 +40,23 @@ def find_result(app_name):
 
 def main():
     app_name, timeout = sys.argv[1], float(sys.argv[2])
+    expected = sys.argv[3] if len(sys.argv) > 3 else None
     deadline = time.monotonic() + timeout
+    seen = None
     while time.monotonic() < deadline:
         try:
             result = find_result(app_name)
         except Exception:  # the tree changes while it is read; read it again
             result = None
-        if result is not None:
-            print(result)
-            return 0
+        seen = result if result is not None else seen
+        if result is not None and expected in (None, result):
+            break
         time.sleep(0.2)
-    print("no result line from %s over AT-SPI" % app_name, file=sys.stderr)
-    return 1
+    if seen is None:
+        print("no result line from %s over AT-SPI" % app_name, file=sys.stderr)
+        return 1
+    print(seen)
+    return 0
 
 
 if __name__ == "__main__":

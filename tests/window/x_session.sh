@@ -20,10 +20,10 @@ wait_for() {
 }
 
 # Reads the window's result line over AT-SPI (read_result.py beside the calling script, in $here)
-# and checks that it is `expected`.
+# and checks that it is `expected`, waiting while an earlier calculation's line is still shown.
 expect_result() {
     local expected=$1 result
-    result=$(/usr/bin/python3 "$here/read_result.py" normq "$timeout_s") ||
+    result=$(/usr/bin/python3 "$here/read_result.py" normq "$timeout_s" "$expected") ||
         fail "no result line over AT-SPI"
     [ "$result" = "$expected" ] || fail "result line is '$result'"
     echo "result over AT-SPI: '$result'"
