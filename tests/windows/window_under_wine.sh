@@ -83,7 +83,9 @@ run() {
     echo "== $name"
     LC_ALL=$locale wine "$normq" &
     local normq_pid=$!
-    coproc DRIVER { wine "$driver" "$@"; }
+    # The driver in the same locale: Wine writes the locale of each program it starts into the
+    # prefix's registry, from which the other reads its decimal separator.
+    coproc DRIVER { LC_ALL=$locale wine "$driver" "$@"; }
     # shellcheck disable=SC2153 # coproc sets DRIVER_PID
     local driver_pid=$DRIVER_PID driver_out=${DRIVER[0]} driver_in=${DRIVER[1]} line
     while IFS= read -r line <&"$driver_out"; do
