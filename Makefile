@@ -52,10 +52,10 @@ sanitize: deps
 fuzz: deps
 	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
 
-lint: deps build
+lint: build
 	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/lint.sh
 
-bench: deps build
+bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq_bench bare_window
 	BUILD_DIR=$(BUILD_DIR) bash bench/run.sh
 
