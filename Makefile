@@ -25,8 +25,9 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The large inputs (a few gigabytes streamed through pipes, about a minute with the address-space sweep) run here, not
-# under the sanitizers, whose shadow memory would break the program's memory budget.
+# The large inputs (a few gigabytes streamed through pipes, and the address-space sweep: about a
+# minute) run here, not under the sanitizers, whose shadow memory would break the program's memory
+# budget.
 test: build
 	cd $(BUILD_DIR) && NORMQ_LARGE_TESTS=1 ctest --output-on-failure -j $(JOBS)
 
