@@ -69,11 +69,7 @@ void AnswerInto(Share& share, std::size_t count, const Calculate& calculate) noe
 }  // namespace
 
 Answering::Answering(std::string_view separator)
-    : m_separator(separator),
-      m_blank(separator),
-      m_first(separator),
-      m_second(separator),
-      m_helper(*this) {
+    : m_separator(separator), m_first(separator), m_second(separator), m_helper(*this) {
     m_queued.reserve(kBatchLines);
     m_first.out.reserve(kBatchLines / 2 * kLongestLine);
     m_second.out.reserve(kBatchLines / 2 * kLongestLine);
@@ -127,7 +123,7 @@ bool Answering::Answer(const DecimalScanner& scanned) {
 void Answering::AnswerTexts(const std::string_view* texts, std::size_t count,
                             Share& share) const noexcept {
     AnswerInto(share, count, [&](std::size_t i) {
-        share.scanner = m_blank;  // copying keeps the buffers that the scanner has grown
+        share.scanner.Restart();
         share.scanner.Feed(texts[i]);
         return Calculate(share.scanner, m_separator);
     });

@@ -86,7 +86,6 @@ private:
     bool Deliver(const Share& share);
 
     std::string m_separator;
-    DecimalScanner m_blank;  // a scanner fed nothing, copied over a share's before each text
     std::vector<std::string_view> m_queued;
     Share m_first;
     Share m_second;

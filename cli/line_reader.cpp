@@ -26,13 +26,13 @@ std::string_view LineText(std::string_view line) {
 // removes it.
 class OpenLine {
 public:
-    explicit OpenLine(std::string_view separator) : m_blank(separator), m_scanner(separator) {}
+    explicit OpenLine(std::string_view separator) : m_scanner(separator) {}
 
     bool IsOpen() const { return m_open; }
 
     void Feed(std::string_view piece) {
         if (!m_open) {
-            m_scanner = m_blank;  // copying keeps the buffers that the scanner has grown
+            m_scanner.Restart();
             m_open = true;
         }
         if (piece.empty()) {
@@ -58,7 +58,6 @@ public:
     }
 
 private:
-    DecimalScanner m_blank;
     DecimalScanner m_scanner;
     bool m_open = false;
     bool m_carriageReturnHeld = false;

@@ -2,6 +2,8 @@
 // bytes, are taken whole.
 #include "platform/decimal_scanner.h"
 
+#include <utility>
+
 #include "platform/exact_decimal.h"
 #include "platform/exceptions.h"
 
@@ -29,6 +31,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 DecimalScanner::DecimalScanner(std::string_view separator)
     : m_separator(separator), m_stage(Stage::kLeadingSpaces) {}
+
+void DecimalScanner::Restart() {
+    // A fresh scanner's state, whose defaults stand once, in the class; only the buffers move over.
+    std::string separator = std::move(m_separator);
+    std::string significant = std::move(m_significant.digits);
+    std::string difference = std::move(m_difference.digits);
+    *this = DecimalScanner(std::string_view());
+    m_separator = std::move(separator);
+    significant.clear();
+    difference.clear();
+    m_significant.digits = std::move(significant);
+    m_difference.digits = std::move(difference);
+}
 
 void DecimalScanner::Feed(std::string_view piece) {
     std::size_t i = 0;

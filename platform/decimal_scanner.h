@@ -28,6 +28,10 @@ public:
     // for values beyond the extended range.
     TypedDecimal Finish() const;
 
+    // Forgets the text fed so far, keeping the separator and the digit buffers already grown, so
+    // that a program reading text after text allocates nothing for each.
+    void Restart();
+
 private:
     enum class Stage : unsigned char;  // where in the grammar the text has reached
 

@@ -373,6 +373,34 @@ TypedDecimal ReadInPieces(std::string_view text, std::string_view separator, std
     return scanner.Finish();
 }
 
+// A restarted scanner reads a text as a new one does, whatever it was fed before: a refused
+// text, half a separator, a sign, an exponent, digits past those it keeps.
+TEST(DecimalScanner, RestartForgetsTheTextBefore) {
+    const std::string separator = "\xD9\xAB";
+    const std::string before[] = {
+        "abc",
+        "0\xD9",
+        "-0" + separator + "5e+",
+        "9" + separator + std::string(13000, '9') + "1",
+        "5" + separator + std::string(13000, '0') + "1e-1",
+    };
+    for (const std::string& earlier : before) {
+        for (const char* later : {"0.975", "0.4999", "1e-10", "  0.5  "}) {
+            const std::string text = WithSeparator(later, separator);
+            DecimalScanner restarted(separator);
+            restarted.Feed(earlier);
+            restarted.Restart();
+            restarted.Feed(text);
+            const TypedDecimal expected = ReadDecimal(text, separator);
+            const TypedDecimal actual = restarted.Finish();
+            EXPECT_EQ(actual.value, expected.value) << earlier << " then " << later;
+            EXPECT_EQ(actual.split.tail, expected.split.tail) << earlier << " then " << later;
+            EXPECT_EQ(actual.split.offset, expected.split.offset) << earlier << " then " << later;
+            EXPECT_EQ(actual.split.aboveHalf, expected.split.aboveHalf) << earlier;
+        }
+    }
+}
+
 // However a text is cut into pieces, inside the separator too, the scanner reads what the same
 // text says with "." as the separator.
 TEST(DecimalScanner, ReadsSeparatorsOfSeveralCharactersInPiecesCutAnywhere) {
