@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/decimal_scanner.h"
+#include "text/decimal_scanner.h"
 
 namespace normq::cli {
 

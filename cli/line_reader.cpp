@@ -5,7 +5,7 @@
 #include "cli/answering.h"
 #include "cli/diagnostics.h"
 #include "cli/standard_streams.h"
-#include "platform/decimal_scanner.h"
+#include "text/decimal_scanner.h"
 
 namespace normq::cli {
 namespace {

@@ -11,8 +11,8 @@
 #include "cli/diagnostics.h"
 #include "cli/line_reader.h"
 #include "cli/standard_streams.h"
-#include "platform/decimal_separator.h"
-#include "platform/system_locale.h"
+#include "system/locale.h"
+#include "text/decimal_separator.h"
 #include "version.h"
 
 namespace normq::cli {

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "numeric/normal_quantile.h"
-#include "platform/decimal_scanner.h"
-#include "platform/exceptions.h"
-#include "platform/general_format.h"
-#include "platform/text_to_extended.h"
+#include "text/decimal_scanner.h"
+#include "text/exceptions.h"
+#include "text/general_format.h"
+#include "text/text_to_extended.h"
 
 namespace normq {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "fuzz/general_format_check.h"
-#include "platform/exceptions.h"
-#include "platform/general_format.h"
-#include "platform/text_to_extended.h"
+#include "text/exceptions.h"
+#include "text/general_format.h"
+#include "text/text_to_extended.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 //     x >= 5:        Q(x) = e^(-x^2/2) P(1/x^2 - c) / x, P fitting x G(x), which tends to
 //                    1 / sqrt(2 pi) as x grows (R ~ 1/x): pieces from 5, 7, 10 and 20 on.
 // c is the piece's middle. The polynomials (upper_tail_table.h) are Chebyshev series fitted with
-// mpmath by tests/reference/make_upper_tail_table.py, cut where their error falls below 2^-68.
+// mpmath by tools/make_upper_tail_table.py, cut where their error falls below 2^-68.
 // The first pieces hold Q itself to spare the exponential where the central quantiles call Q
 // most; beyond 2.5 Q falls too steeply for a polynomial in x. x^2/2 is formed without rounding
 // as hi + lo, and ExtendedExpProduct takes e^-(hi + lo) times P, scaling by a power of two last

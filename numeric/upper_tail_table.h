@@ -1,4 +1,4 @@
-// The polynomials of NormalUpperTail, written by tests/reference/make_upper_tail_table.py
+// The polynomials of NormalUpperTail, written by tools/make_upper_tail_table.py
 // with mpmath: the script says how they were fitted, normal_distribution.cpp how they serve.
 #pragma once
 

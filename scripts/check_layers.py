@@ -2,7 +2,8 @@
 """Checks that every CMake target links exactly the project targets whose headers it includes.
 
 The targets and their sources and links are read from the CMakeLists.txt files; a header
-belongs to the target that lists it among its sources. For each target:
+belongs to the target that lists it among its sources. A source named <job>_${NORMQ_SYSTEM}.cpp
+stands for each system's file and the header of the same name beside it, where there is one. For each target:
   - a file of it that includes a header of another target needs that target among its direct
     links (a header reached only through a link of a link is reaching past its layer);
   - each project target it links must own a header that one of its files includes;
@@ -19,6 +20,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 KEYWORDS = {"STATIC", "SHARED", "OBJECT", "INTERFACE", "EXCLUDE_FROM_ALL", "WIN32",
             "MACOSX_BUNDLE", "MANUAL_FINALIZATION", "PUBLIC", "PRIVATE"}
 SKIPPED = {"build", ".git"}
+SYSTEMS = ("unix", "windows")
+SYSTEM_SUFFIX = "${NORMQ_SYSTEM}"
 
 
 def cmake_files(root):
@@ -26,6 +29,14 @@ def cmake_files(root):
         parts = path.relative_to(root).parts
         if not any(p in SKIPPED or p.startswith("build") for p in parts):
             yield path
+
+
+def per_system(word):
+    """The files that a source word names: itself, or each system's file and header."""
+    if SYSTEM_SUFFIX not in word:
+        return [word]
+    names = [word.replace(SYSTEM_SUFFIX, system) for system in SYSTEMS]
+    return names + [n.rsplit(".", 1)[0] + ".h" for n in names if n.endswith(".cpp")]
 
 
 def read_targets(root):
@@ -41,7 +52,7 @@ def read_targets(root):
             if command == "target_link_libraries":
                 links.setdefault(name, set()).update(rest)
             else:
-                files = [(folder / w).resolve() for w in rest if "$" not in w]
+                files = [(folder / f).resolve() for w in rest for f in per_system(w) if "$" not in f]
                 sources.setdefault(name, []).extend(f for f in files if f.is_file())
     return sources, links
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/application_hooks.h"
-#include "platform/system_locale.h"
+#include "system/locale.h"
 
 namespace {
 

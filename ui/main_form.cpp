@@ -7,7 +7,7 @@
 
 #include "base/application_hooks.h"
 #include "command/calc_command.h"
-#include "platform/decimal_separator.h"
+#include "text/decimal_separator.h"
 #include "ui/application.h"
 #include "ui_main_form.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/application_hooks.h"
-#include "platform/system_locale.h"
+#include "system/locale.h"
 #include "windows/main_form.h"
 #include "windows/wide_text.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/application_hooks.h"
 #include "command/calc_command.h"
-#include "platform/decimal_separator.h"
+#include "text/decimal_separator.h"
 #include "windows/application.h"
 #include "windows/wide_text.h"
 

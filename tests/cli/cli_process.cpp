@@ -10,7 +10,7 @@
 #include <csignal>
 #include <thread>
 
-namespace normq::test {
+namespace normq::testing {
 namespace {
 
 int StatusOf(int waitStatus) {
@@ -136,4 +136,4 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& inpu
     return Finish(StartCli(arguments, environment, setUp), [&](int fd) { WriteAll(fd, input); });
 }
 
-}  // namespace normq::test
+}  // namespace normq::testing

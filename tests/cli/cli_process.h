@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace normq::test {
+namespace normq::testing {
 
 struct CliRun {
     std::string out;
@@ -57,4 +57,4 @@ int Wait(const Child& child);
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
               const std::vector<std::string>& environment = {}, const ChildSetUp& setUp = {});
 
-}  // namespace normq::test
+}  // namespace normq::testing

@@ -20,7 +20,7 @@
 
 #include "tests/cli/cli_process.h"
 
-namespace normq::test {
+namespace normq::testing {
 namespace {
 
 // The budget that the README states for any input.
@@ -235,4 +235,4 @@ TEST(NormqCliAddressSpace, AMillionLinesAreAnsweredInAnyAddressSpaceTheProgramSt
 }
 
 }  // namespace
-}  // namespace normq::test
+}  // namespace normq::testing

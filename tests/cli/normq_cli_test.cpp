@@ -23,7 +23,7 @@
 #include "tests/cli/cli_process.h"
 #include "tests/support/named_rows.h"
 
-namespace normq::test {
+namespace normq::testing {
 namespace {
 
 // Under AddressSanitizer (make sanitize) the program cannot run in a limited address space.
@@ -444,4 +444,4 @@ INSTANTIATE_TEST_SUITE_P(Separator, NormqCliLocale, ::testing::ValuesIn(kLocaleC
                          testing::RowName());
 
 }  // namespace
-}  // namespace normq::test
+}  // namespace normq::testing

@@ -9,7 +9,7 @@
 
 #include "tests/support/named_rows.h"
 
-namespace normq {
+namespace normq::testing {
 namespace {
 
 struct Case : testing::NamedRow {
@@ -75,4 +75,4 @@ TEST(Calculate, FollowsTheDecimalSeparator) {
 }
 
 }  // namespace
-}  // namespace normq
+}  // namespace normq::testing

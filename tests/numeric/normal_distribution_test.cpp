@@ -18,7 +18,7 @@
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
-namespace normq {
+namespace normq::testing {
 namespace {
 
 struct Case : testing::NamedRow {
@@ -259,4 +259,4 @@ TEST_P(NormalPdfTable, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(Pdf, NormalPdfTable, ::testing::ValuesIn(kPdfCases), testing::RowName());
 
 }  // namespace
-}  // namespace normq
+}  // namespace normq::testing

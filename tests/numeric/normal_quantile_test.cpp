@@ -12,7 +12,7 @@
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
-namespace normq {
+namespace normq::testing {
 namespace {
 
 struct Case : testing::NamedRow {
@@ -138,4 +138,4 @@ TEST(NormalQuantile, RecoversPThroughTheCdf) {
 }
 
 }  // namespace
-}  // namespace normq
+}  // namespace normq::testing

@@ -14,7 +14,7 @@
 #include "tests/support/counted_normal.h"
 #include "tests/support/extended_match.h"
 
-namespace normq {
+namespace normq::testing {
 namespace {
 
 constexpr Extended kTolerance = 1e-12L;
@@ -131,4 +131,4 @@ TEST_F(BracketHooks, BisectionStopsAtTheAbsoluteFloorNearZero) {
 }
 
 }  // namespace
-}  // namespace normq
+}  // namespace normq::testing

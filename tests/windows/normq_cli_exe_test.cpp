@@ -15,7 +15,7 @@
 
 #include "tests/support/named_rows.h"
 
-namespace normq::test {
+namespace normq::testing {
 namespace {
 
 const std::string kRefused = "設定された値が不適切です\n";
@@ -628,4 +628,4 @@ TEST_F(Console, ReadsTypedLinesUntilCtrlZ) {
 }
 
 }  // namespace
-}  // namespace normq::test
+}  // namespace normq::testing

@@ -2,7 +2,7 @@
 // numbers=latn: normq reads and writes Latin digits only, and for the locales whose own digits
 // are Arabic-Indic (49 of ICU 72's 805) the data pairs Latin digits with another separator than
 // the locale's default one (ar_EG: "." beside "٫"; ps_AF: "," beside "٫").
-#include "platform/system_locale_icu.h"
+#include "system/locale_unix.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "platform/decimal_separator.h"
-#include "platform/system_locale.h"
+#include "system/locale.h"
+#include "text/decimal_separator.h"
 
 namespace normq {
 namespace {

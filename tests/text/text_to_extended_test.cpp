@@ -1,7 +1,7 @@
 // Text to extended: the accepted grammar, correct rounding, the range limits and the separator.
 // Expected values are the compiler's own rounding of the same decimal literals, or exact binary
 // values written in hexadecimal.
-#include "platform/text_to_extended.h"
+#include "text/text_to_extended.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/decimal_rounding.h"
-#include "platform/decimal_scanner.h"
-#include "platform/exceptions.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
+#include "text/decimal_rounding.h"
+#include "text/decimal_scanner.h"
+#include "text/exceptions.h"
 
 namespace normq::testing {
 namespace {

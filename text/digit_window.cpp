@@ -1,4 +1,4 @@
-#include "platform/digit_window.h"
+#include "text/digit_window.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/decimal_rounding.h"
+#include "text/decimal_rounding.h"
 
 namespace normq {
 

@@ -1,11 +1,11 @@
 // The grammar is checked byte by byte; runs of digits and of spaces, all of a long text but a few
 // bytes, are taken whole.
-#include "platform/decimal_scanner.h"
+#include "text/decimal_scanner.h"
 
 #include <utility>
 
-#include "platform/exact_decimal.h"
-#include "platform/exceptions.h"
+#include "text/exact_decimal.h"
+#include "text/exceptions.h"
 
 namespace normq {
 

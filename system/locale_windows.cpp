@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/decimal_separator.h"
-#include "platform/system_locale.h"
+#include "system/locale.h"
+#include "text/decimal_separator.h"
 
 namespace normq {
 

@@ -1,4 +1,4 @@
-#include "platform/general_format.h"
+#include "text/general_format.h"
 
 #include <cmath>
 #include <cstdio>

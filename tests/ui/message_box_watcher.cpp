@@ -1,4 +1,4 @@
-#include "tests/window/message_box_watcher.h"
+#include "tests/ui/message_box_watcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>

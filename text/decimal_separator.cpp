@@ -1,4 +1,4 @@
-#include "platform/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <utility>
 

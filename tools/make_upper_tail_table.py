@@ -19,7 +19,7 @@ Each polynomial is the Chebyshev series of the function on its piece (44 nodes,
 term).  The report on standard error gives each piece's degree, the cut
 series' error and that with the coefficients as rounded, in units of 2^-64.
 
-    python3 tests/reference/make_upper_tail_table.py > numeric/upper_tail_table.h
+    python3 tools/make_upper_tail_table.py > numeric/upper_tail_table.h
     clang-format -i numeric/upper_tail_table.h
 """
 import sys
@@ -28,7 +28,7 @@ from pathlib import Path
 
 import mpmath as mp
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "reference"))
 from make_quantile_cases import round_ext, to_fraction  # noqa: E402
 
 NODES = 44
@@ -153,7 +153,7 @@ def main():
     of_u = [piece("x G(x)", lower, "infinity" if upper is None else upper, g_of_u,
                   mp.mpf(0) if upper is None else 1 / mp.mpf(upper) ** 2, 1 / mp.mpf(lower) ** 2)
             for lower, upper in zip(U_BOUNDS, U_BOUNDS[1:])]
-    print("// The polynomials of NormalUpperTail, written by tests/reference/make_upper_tail_table.py")
+    print("// The polynomials of NormalUpperTail, written by tools/make_upper_tail_table.py")
     print("// with mpmath: the script says how they were fitted, normal_distribution.cpp how they serve.")
     print("#pragma once")
     print()

@@ -6,7 +6,7 @@
 //
 // Rounding: short results take one correctly rounded multiplication or division; longer ones go
 // to the C library's conversion, handed a canonical text that only means one thing.
-#include "platform/exact_decimal.h"
+#include "text/exact_decimal.h"
 
 #include <array>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/decimal_rounding.h"
-#include "platform/exceptions.h"
+#include "text/decimal_rounding.h"
+#include "text/exceptions.h"
 
 namespace normq::detail {
 namespace {

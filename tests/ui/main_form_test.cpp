@@ -22,9 +22,9 @@
 #include "base/application_hooks.h"
 #include "command/calc_command.h"
 #include "numeric/solvers.h"
-#include "platform/decimal_separator.h"
-#include "tests/window/form_driver.h"
-#include "tests/window/message_box_watcher.h"
+#include "tests/ui/form_driver.h"
+#include "tests/ui/message_box_watcher.h"
+#include "text/decimal_separator.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
 

@@ -1,4 +1,4 @@
-#include "tests/window/form_driver.h"
+#include "tests/ui/form_driver.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/window/message_box_watcher.h"
+#include "tests/ui/message_box_watcher.h"
 #include "ui/main_form.h"
 
 namespace normq::testing {

@@ -3,7 +3,7 @@
 // The text has no decimal point, so the process locale has nothing to read differently.
 #include <cstdlib>
 
-#include "platform/decimal_rounding.h"
+#include "text/decimal_rounding.h"
 
 namespace normq {
 

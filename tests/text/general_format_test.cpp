@@ -1,5 +1,5 @@
 // The general format at 9 significant digits: notation, the cut with carries, the separator.
-#include "platform/general_format.h"
+#include "text/general_format.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "tests/support/named_rows.h"
 
-namespace normq {
+namespace normq::testing {
 namespace {
 
 struct Case : testing::NamedRow {
@@ -68,4 +68,4 @@ TEST_P(GeneralFormat, WritesNineSignificantDigits) {
 INSTANTIATE_TEST_SUITE_P(Format, GeneralFormat, ::testing::ValuesIn(kCases), testing::RowName());
 
 }  // namespace
-}  // namespace normq
+}  // namespace normq::testing

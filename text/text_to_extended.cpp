@@ -1,6 +1,6 @@
-#include "platform/text_to_extended.h"
+#include "text/text_to_extended.h"
 
-#include "platform/decimal_scanner.h"
+#include "text/decimal_scanner.h"
 
 namespace normq {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/extended.h"
-#include "platform/typed_decimal.h"
+#include "text/typed_decimal.h"
 
 namespace normq {
 

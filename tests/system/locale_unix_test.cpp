@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "platform/system_locale_icu.h"
+#include "system/locale_unix.h"
 #include "tests/support/named_rows.h"
 
-namespace normq::test {
+namespace normq::testing {
 namespace {
 
 // ICU's separator with Latin digits for the ICU locale id `id`, through unum_getSymbol.
@@ -156,4 +156,4 @@ TEST(LatinDigitsDecimalSeparator, AgreesWithIcuForEveryLocaleThatANameCanSpell) 
 }
 
 }  // namespace
-}  // namespace normq::test
+}  // namespace normq::testing

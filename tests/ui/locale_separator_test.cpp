@@ -8,8 +8,8 @@
 #include <clocale>
 
 #include "command/calc_command.h"
-#include "platform/decimal_separator.h"
-#include "tests/window/form_driver.h"
+#include "tests/ui/form_driver.h"
+#include "text/decimal_separator.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/digit_window.h"
-#include "platform/typed_decimal.h"
+#include "text/digit_window.h"
+#include "text/typed_decimal.h"
 
 namespace normq {
 

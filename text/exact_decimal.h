@@ -1,8 +1,8 @@
 // Exact arithmetic on a typed decimal's digits: the value, 1 - p and |p - 1/2|, each rounded once.
 #pragma once
 
-#include "platform/digit_window.h"
-#include "platform/typed_decimal.h"
+#include "text/digit_window.h"
+#include "text/typed_decimal.h"
 
 namespace normq::detail {
 
