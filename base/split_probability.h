@@ -11,6 +11,11 @@ struct SplitProbability {
     Extended tail = 0;       // min(p, 1 - p)
     Extended offset = 0;     // |p - 1/2|
     bool aboveHalf = false;  // p > 1/2
+    // What rounding each part left, for a decision that needs more digits than extended holds:
+    // where the conversion gives them, tail + tailLow and offset + offsetLow are the exact parts
+    // within 2^-120 relative; 0 otherwise.
+    Extended tailLow = 0;
+    Extended offsetLow = 0;
 };
 
 }  // namespace normq
