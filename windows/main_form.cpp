@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "base/application_hooks.h"
 #include "command/calc_command.h"
 #include "text/decimal_separator.h"
 #include "windows/application.h"
@@ -210,12 +209,12 @@ void TForm1::CalcButtonClick() {
     using normq::windows::Utf8FromWide;
     using normq::windows::WideFromUtf8;
     const normq::CalcOutcome outcome =
-        normq::Calculate(Utf8FromWide(WindowText(Edit1)), normq::DecimalSeparator());
+        normq::Calculate(Utf8FromWide(WindowText(Edit1)), normq::DecimalSeparator(), m_frontEnd);
     const std::string shown = normq::ShownText(outcome);
     if (outcome.accepted) {
         SetCaption(MsgLabel, WideFromUtf8(shown).c_str());
     } else {
-        normq::ShowMessage(shown);
+        TApplication::ShowMessageBox(shown);
     }
 }
 
