@@ -12,6 +12,7 @@
 #include "numeric/normal_distribution.h"
 #include "tests/support/counted_normal.h"
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 #include "tests/support/recording_front_end.h"
 
 namespace normq::testing {
@@ -91,6 +92,8 @@ Extended Identity(Extended x) { return x; }
 
 Extended Decreasing(Extended x) { return 2 - x; }
 
+Extended Negated(Extended x) { return -x; }
+
 TEST_F(Solvers, ValidBracketsSayNothing) {
     // The bisection stops at 1e-12 of the upper end, 1 and 2 here; the fixture checks that the
     // front end heard nothing.
@@ -117,6 +120,39 @@ TEST_F(Solvers, BisectionStopsAtTheAbsoluteFloorNearZero) {
     SolveBisection(Identity, result, 1, 0, -1, 1, kTolerance, m_frontEnd);
     EXPECT_LT(std::fabs(result), 1e-14L);
 }
+
+// A bracket with an end at 0 that is the root: the relative test, |upper| * tolerance against
+// the width, can never hold, since the width is the other end's magnitude. Only the absolute
+// floor ends the search: the free end halves 47 times, to 2^-47 = 7.1e-15 < 1e-14 (2^-46 is
+// 1.4e-14), and the last midpoint is 2^-48 exactly.
+struct EndAtZero : NamedRow {
+    RealFunction f;
+    Extended direction;
+    Extended lower;
+    Extended upper;
+    Extended result;
+};
+
+const EndAtZero kEndsAtZero[] = {
+    {{"lower_end"}, Identity, 1, 0, 1, 0x1p-48L},
+    {{"upper_end"}, Identity, 1, -1, 0, -0x1p-48L},
+    {{"lower_end_decreasing"}, Negated, -1, 0, 1, 0x1p-48L},
+    {{"upper_end_decreasing"}, Negated, -1, -1, 0, -0x1p-48L},
+};
+
+class BisectionEndAtZero : public ::testing::TestWithParam<EndAtZero> {};
+
+TEST_P(BisectionEndAtZero, StopsAtTheAbsoluteFloor) {
+    const EndAtZero& c = GetParam();
+    RecordingFrontEnd frontEnd;
+    Extended result = 1;
+    SolveBisection(c.f, result, c.direction, 0, c.lower, c.upper, kTolerance, frontEnd);
+    EXPECT_EQ(result, c.result) << Full(result);
+    EXPECT_TRUE(frontEnd.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveBisection, BisectionEndAtZero, ::testing::ValuesIn(kEndsAtZero),
+                         RowName());
 
 }  // namespace
 }  // namespace normq::testing
