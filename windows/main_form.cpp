@@ -173,7 +173,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1(const normq::NormalFunctions& functions) : m_functions(functions) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterWindowClass(instance, WindowProcedure);
     // WM_NCCREATE attaches the window to this object and sets m_handle.
@@ -208,8 +208,8 @@ void TForm1::Close() { PostMessageW(m_handle, WM_CLOSE, 0, 0); }
 void TForm1::CalcButtonClick() {
     using normq::windows::Utf8FromWide;
     using normq::windows::WideFromUtf8;
-    const normq::CalcOutcome outcome =
-        normq::Calculate(Utf8FromWide(WindowText(Edit1)), normq::DecimalSeparator(), m_frontEnd);
+    const normq::CalcOutcome outcome = normq::Calculate(
+        Utf8FromWide(WindowText(Edit1)), normq::DecimalSeparator(), m_frontEnd, m_functions);
     const std::string shown = normq::ShownText(outcome);
     if (outcome.accepted) {
         SetCaption(MsgLabel, WideFromUtf8(shown).c_str());

@@ -16,13 +16,16 @@
 
 #include <windows.h>
 
+#include "numeric/normal_quantile.h"
 #include "windows/application.h"
 #include "windows/gdi.h"
 
 class TForm1 {
 public:
     // Creates the window, hidden, with its controls; throws std::system_error when it cannot.
-    TForm1();
+    // `functions` are the normal functions that the window's calculations evaluate; only a test
+    // swaps them.
+    explicit TForm1(const normq::NormalFunctions& functions = {});
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -66,6 +69,7 @@ private:
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     HWND m_lastFocus = nullptr;  // the control that gets the focus back when the form does
     WindowFrontEnd m_frontEnd;
+    normq::NormalFunctions m_functions;
     normq::windows::FontHandle m_formFont;   // the form's, which the buttons take
     normq::windows::FontHandle m_largeFont;  // the labels' and the entry's own
 };
