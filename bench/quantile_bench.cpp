@@ -3,9 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/front_end.h"
 #include "command/calc_command.h"
 #include "numeric/normal_quantile.h"
 
@@ -13,10 +16,19 @@ namespace {
 
 using normq::Extended;
 
+// The normal functions never make a search fail; a message here would be a fault, and no
+// benchmark of one.
+class SilentFrontEnd final : public normq::FrontEnd {
+public:
+    void ShowMessage(std::string_view) override { std::abort(); }
+    void RequestTermination() override { std::abort(); }
+};
+SilentFrontEnd g_frontEnd;
+
 void RunQuantiles(benchmark::State& state, const std::vector<Extended>& ps) {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(normq::NormalQuantile(ps[i]));
+        benchmark::DoNotOptimize(normq::NormalQuantile(ps[i], g_frontEnd));
         i = i + 1 == ps.size() ? 0 : i + 1;
     }
 }
@@ -41,14 +53,14 @@ void JustBelowOne(benchmark::State& state) {
 // the typed digits.
 void CalculateEdge(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(normq::Calculate(text, "."));
+        benchmark::DoNotOptimize(normq::Calculate(text, ".", g_frontEnd));
     }
 }
 
 // A pasted megabyte: digits with spaces and junk, and one long run of digits.
 void CalculateMegabyte(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(normq::Calculate(text, "."));
+        benchmark::DoNotOptimize(normq::Calculate(text, ".", g_frontEnd));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

@@ -8,7 +8,6 @@
 #include <new>
 #include <system_error>
 
-#include "base/application_hooks.h"
 #include "cli/diagnostics.h"
 #include "cli/standard_streams.h"
 #include "command/calc_command.h"
@@ -28,18 +27,6 @@ constexpr std::size_t kLongestLine = sizeof kInvalidInputMessage;
 // Room left for both threads' work once the second thread's stack is mapped.
 constexpr std::size_t kHeadroom = std::size_t{1} << 20;
 
-// The core's hooks are plain functions, shared by the whole process and called deep inside a
-// calculation on whichever thread runs it; no parameter reaches them through the core. Only the
-// thread itself knows which share it is answering, so it names that share here while it does.
-thread_local Share* t_share = nullptr;
-
-void CollectMessage(std::string_view text) {
-    t_share->messages.append(text);
-    t_share->messages.push_back('\n');
-}
-
-void CollectTerminationRequest() { t_share->terminationRequested = true; }
-
 // Answers texts 0 to count - 1 into `share`, `calculate(i)` giving text i's outcome. Nothing may
 // escape a thread's function, so a failed allocation ends the share instead.
 template <typename Calculate>
@@ -49,7 +36,6 @@ void AnswerInto(Share& share, std::size_t count, const Calculate& calculate) noe
     share.anyRefused = false;
     share.terminationRequested = false;
     share.outOfMemory = false;
-    t_share = &share;
     std::size_t finished = 0;  // the length of share.out that holds whole lines
     try {
         for (std::size_t i = 0; i < count && !share.terminationRequested; ++i) {
@@ -63,7 +49,6 @@ void AnswerInto(Share& share, std::size_t count, const Calculate& calculate) noe
         share.out.resize(finished);  // shrinking allocates nothing
         share.outOfMemory = true;
     }
-    t_share = nullptr;
 }
 
 }  // namespace
@@ -73,13 +58,6 @@ Answering::Answering(std::string_view separator)
     m_queued.reserve(kBatchLines);
     m_first.out.reserve(kBatchLines / 2 * kLongestLine);
     m_second.out.reserve(kBatchLines / 2 * kLongestLine);
-    SetMessageHook(CollectMessage);
-    SetTerminationHook(CollectTerminationRequest);
-}
-
-Answering::~Answering() {
-    SetMessageHook(nullptr);
-    SetTerminationHook(nullptr);
 }
 
 bool Answering::Add(std::string_view text) {
@@ -116,7 +94,7 @@ bool Answering::Answer(const DecimalScanner& scanned) {
     if (!Flush()) {
         return false;
     }
-    AnswerInto(m_first, 1, [&](std::size_t) { return Calculate(scanned, m_separator); });
+    AnswerInto(m_first, 1, [&](std::size_t) { return Calculate(scanned, m_separator, m_first); });
     return Deliver(m_first);
 }
 
@@ -125,7 +103,7 @@ void Answering::AnswerTexts(const std::string_view* texts, std::size_t count,
     AnswerInto(share, count, [&](std::size_t i) {
         share.scanner.Restart();
         share.scanner.Feed(texts[i]);
-        return Calculate(share.scanner, m_separator);
+        return Calculate(share.scanner, m_separator, share);
     });
 }
 

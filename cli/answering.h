@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/front_end.h"
 #include "text/decimal_scanner.h"
 
 namespace normq::cli {
@@ -17,9 +18,17 @@ namespace normq::cli {
 // What one thread needs for its share of a batch, and what it made of it: the share's lines in
 // order, and whether the solver asked the program to end (after the text that asked, nothing more
 // of the share was done) or memory ran out (`out` then holds the lines finished before).
+// The share is also the front end that the thread hands the calculate command: the core's
+// messages and end request are collected here, for the output in order.
 // Aligned to a cache line of its own: the two threads' shares sit side by side.
-struct alignas(64) Share {
+struct alignas(64) Share final : FrontEnd {
     explicit Share(std::string_view separator) : scanner(separator) {}
+
+    void ShowMessage(std::string_view text) override {
+        messages.append(text);
+        messages.push_back('\n');
+    }
+    void RequestTermination() override { terminationRequested = true; }
 
     DecimalScanner scanner;  // reads each text in turn, keeping its buffers from one to the next
     std::string out;
@@ -29,12 +38,10 @@ struct alignas(64) Share {
     bool outOfMemory = false;
 };
 
-// While it exists, the core's messages and termination requests go to the share being answered.
 class Answering {
 public:
     // Takes the memory that answering needs from here on; throws std::bad_alloc when it cannot.
     explicit Answering(std::string_view separator);
-    ~Answering();
     Answering(const Answering&) = delete;
     Answering& operator=(const Answering&) = delete;
 

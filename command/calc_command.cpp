@@ -13,7 +13,8 @@ namespace normq {
 namespace {
 
 template <typename Read>
-CalcOutcome Run(Read read, std::string_view separator) {
+CalcOutcome Run(Read read, std::string_view separator, FrontEnd& frontEnd,
+                const NormalFunctions& functions) {
     TypedDecimal p;
     try {
         p = read();
@@ -25,7 +26,7 @@ CalcOutcome Run(Read read, std::string_view separator) {
     } catch (...) {  // every other failure of the block ends in the one message
         return {};
     }
-    const Extended z = NormalQuantile(p.split);
+    const Extended z = NormalQuantile(p.split, frontEnd, functions);
     return {true, FormatGeneral(z, separator)};
 }
 
@@ -40,12 +41,14 @@ std::string ShownText(const CalcOutcome& outcome, std::string_view prefix) {
     return text;
 }
 
-CalcOutcome Calculate(std::string_view typed, std::string_view separator) {
-    return Run([&] { return ReadDecimal(typed, separator); }, separator);
+CalcOutcome Calculate(std::string_view typed, std::string_view separator, FrontEnd& frontEnd,
+                      const NormalFunctions& functions) {
+    return Run([&] { return ReadDecimal(typed, separator); }, separator, frontEnd, functions);
 }
 
-CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator) {
-    return Run([&] { return scanned.Finish(); }, separator);
+CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator, FrontEnd& frontEnd,
+                      const NormalFunctions& functions) {
+    return Run([&] { return scanned.Finish(); }, separator, frontEnd, functions);
 }
 
 }  // namespace normq

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/front_end.h"
+#include "numeric/normal_quantile.h"
+
 namespace normq {
 
 class DecimalScanner;
@@ -23,10 +26,13 @@ struct CalcOutcome {
 std::string ShownText(const CalcOutcome& outcome, std::string_view prefix = kResultPrefix);
 
 // Converts `typed` with `separator` as the decimal separator, checks 0 < p < 1 and solves
-// Phi(z) = p; z is written with the same separator.
-CalcOutcome Calculate(std::string_view typed, std::string_view separator);
+// Phi(z) = p; z is written with the same separator. The solver's message and end request go to
+// `frontEnd`, and the outcome comes back all the same; a test may swap the normal functions.
+CalcOutcome Calculate(std::string_view typed, std::string_view separator, FrontEnd& frontEnd,
+                      const NormalFunctions& functions = {});
 
 // The same for a text that was fed to `scanned` piece by piece.
-CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator);
+CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator, FrontEnd& frontEnd,
+                      const NormalFunctions& functions = {});
 
 }  // namespace normq

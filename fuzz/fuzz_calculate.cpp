@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/front_end.h"
 #include "command/calc_command.h"
 #include "fuzz/exact_quantile.h"
 #include "fuzz/general_format_check.h"
@@ -56,6 +57,14 @@ std::string Shown(const Real& value, const std::string& separator) {
                : normq::fuzz::GeneralFormatOf(normq::fuzz::RoundTo18Digits(value), 0, separator);
 }
 
+// Counts what the solver asked: the normal functions never fail its bracket check.
+struct CountingFrontEnd final : normq::FrontEnd {
+    void ShowMessage(std::string_view) override { ++calls; }
+    void RequestTermination() override { ++calls; }
+
+    int calls = 0;
+};
+
 bool FarOnly() {
     static const bool farOnly = [] {
         const char* value = std::getenv("NORMQ_FUZZ_FAR_ONLY");
@@ -73,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string separator = g_separator;
     const std::string_view typed(reinterpret_cast<const char*>(data), size);
 
-    const normq::CalcOutcome outcome = normq::Calculate(typed, separator);
+    CountingFrontEnd frontEnd;
+    const normq::CalcOutcome outcome = normq::Calculate(typed, separator, frontEnd);
     const std::string line = normq::ShownText(outcome);
+    if (frontEnd.calls != 0) {
+        Fail("the solver's bracket check failed", typed, line, "");
+    }
     const normq::fuzz::ExactQuantile reference =
         normq::fuzz::ComputeExactQuantile(typed, separator);
     if (FarOnly() && reference.accepted && !reference.half &&

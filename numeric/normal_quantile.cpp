@@ -31,28 +31,28 @@ constexpr Extended kCentre = 0.25L;
 // passes the bisection stops at a relative width of 1e-12, which leaves the ninth digit
 // undecided near a rounding boundary. One more step squares that error; after a converged Newton
 // search it changes only the last bits.
-Extended Solve(RealFunction f, RealFunction df, Extended target) {
+Extended Solve(RealFunction f, RealFunction df, Extended target, FrontEnd& frontEnd) {
     Extended z = 0;
-    SolveNewton(z, f, df, target, kTolerance);
+    SolveNewton(z, f, df, target, kTolerance, frontEnd);
     return z + (target - f(z)) / df(z);
 }
 
 }  // namespace
 
-Extended NormalQuantile(const SplitProbability& p, const NormalFunctions& f) {
+Extended NormalQuantile(const SplitProbability& p, FrontEnd& frontEnd, const NormalFunctions& f) {
     if (p.offset < kCentre) {
-        const Extended z = Solve(f.signedArea, f.pdf, p.offset);
+        const Extended z = Solve(f.signedArea, f.pdf, p.offset, frontEnd);
         return p.aboveHalf || z == 0 ? z : -z;  // p = 1/2 gives +0
     }
-    const Extended z = Solve(f.cdf, f.pdf, p.tail);
+    const Extended z = Solve(f.cdf, f.pdf, p.tail, frontEnd);
     return p.aboveHalf ? -z : z;
 }
 
-Extended NormalQuantile(Extended p) {
+Extended NormalQuantile(Extended p, FrontEnd& frontEnd) {
     // For p >= 1/4 both differences are exact in binary floating point (Sterbenz); below, the
     // offset is rounded once and only the tail, p itself, is used.
     const bool aboveHalf = p > 0.5L;
-    return NormalQuantile({aboveHalf ? 1 - p : p, std::fabs(p - 0.5L), aboveHalf});
+    return NormalQuantile({aboveHalf ? 1 - p : p, std::fabs(p - 0.5L), aboveHalf}, frontEnd);
 }
 
 }  // namespace normq

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/extended.h"
+#include "base/front_end.h"
 #include "base/split_probability.h"
 #include "numeric/normal_distribution.h"
 
@@ -14,10 +15,12 @@ struct NormalFunctions {
     RealFunction pdf = NormalPdf;
 };
 
-// z with Phi(z) = p.
-Extended NormalQuantile(const SplitProbability& p, const NormalFunctions& f = {});
+// z with Phi(z) = p. A failed search reports to `frontEnd` (the normal functions never make one
+// fail; swapped ones can).
+Extended NormalQuantile(const SplitProbability& p, FrontEnd& frontEnd,
+                        const NormalFunctions& f = {});
 
 // The same for a p held exactly in extended, 0 < p < 1.
-Extended NormalQuantile(Extended p);
+Extended NormalQuantile(Extended p, FrontEnd& frontEnd);
 
 }  // namespace normq

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "base/application_hooks.h"
-
 namespace normq {
 namespace {
 
@@ -14,7 +12,7 @@ constexpr Extended kAbsoluteFloor = 1e-14L;
 }  // namespace
 
 void SolveNewton(Extended& estimate, RealFunction f, RealFunction df, Extended target,
-                 Extended tolerance) {
+                 Extended tolerance, FrontEnd& frontEnd) {
     for (int pass = 1; pass <= kNewtonPasses; ++pass) {
         const Extended x0 = estimate;
         const Extended residual = target - f(x0);  // F before dF
@@ -36,14 +34,14 @@ void SolveNewton(Extended& estimate, RealFunction f, RealFunction df, Extended t
     do {
         upper += 1;
     } while (target >= f(upper));
-    SolveBisection(f, estimate, 1, target, lower, upper, tolerance);
+    SolveBisection(f, estimate, 1, target, lower, upper, tolerance, frontEnd);
 }
 
 void SolveBisection(RealFunction f, Extended& result, Extended direction, Extended target,
-                    Extended lower, Extended upper, Extended tolerance) {
+                    Extended lower, Extended upper, Extended tolerance, FrontEnd& frontEnd) {
     if ((f(lower) - target) * (f(upper) - target) > 0) {
-        ShowMessage(kBadBracketMessage);
-        RequestTermination();
+        frontEnd.ShowMessage(kBadBracketMessage);
+        frontEnd.RequestTermination();
     }
     // The request above takes effect after the caller's command; the search runs all the same.
     for (;;) {

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <string_view>
 
-#include "base/application_hooks.h"
 #include "system/locale.h"
 
 namespace {
@@ -23,17 +22,6 @@ const QStringList kJapaneseGothicFaces = {
     "Noto Sans CJK JP", "Source Han Sans JP", "IPAGothic",  "VL Gothic",
 };
 
-void ShowMessageFromCore(std::string_view text) {
-    TApplication::ShowMessageBox(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-// The request comes from inside a click; queued, the quit runs once that click has finished.
-void QuitAfterCurrentEvent() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
-}
-
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -49,17 +37,20 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QFont::insertSubstitutions(kWindowsFace, kJapaneseGothicFaces);
 }
 
-void TApplication::StartUp() {
-    normq::ReadDecimalSeparatorFromLocale();
-    InstallHooks();
-}
-
-void TApplication::InstallHooks() {
-    normq::SetMessageHook(ShowMessageFromCore);
-    normq::SetTerminationHook(QuitAfterCurrentEvent);
-}
+void TApplication::StartUp() { normq::ReadDecimalSeparatorFromLocale(); }
 
 void TApplication::ShowMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, applicationName(), text, QMessageBox::Ok, activeWindow());
     box.exec();
+}
+
+void WindowFrontEnd::ShowMessage(std::string_view text) {
+    TApplication::ShowMessageBox(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// The request comes from inside a click; queued, the quit runs once that click has finished.
+void WindowFrontEnd::RequestTermination() {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }

@@ -1,9 +1,13 @@
-// TApplication: the program's lifetime around the window: names, fonts, hooks and failures.
+// TApplication: the program's lifetime around the window: names, fonts, failures, and the window
+// program as the numerical core's front end.
 #pragma once
 
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <string_view>
+
+#include "base/front_end.h"
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -14,11 +18,8 @@ public:
     TApplication(int& argc, char** argv);
 
     // The program's start-up once the application object exists: reads the locale's decimal
-    // separator and installs the hooks. The window tests start through it too.
+    // separator. The window tests start through it too.
     static void StartUp();
-
-    // Routes the numerical core's message box and termination request to this application.
-    static void InstallHooks();
 
     // The one message box of the program: `text`, one OK button, the application's name as the
     // caption; returns when the user dismisses it.
@@ -40,4 +41,12 @@ public:
             }
         };
     }
+};
+
+// What the window hands the calculate command: the solver's message in the message box, and its
+// end request as a quit queued behind the click being handled.
+class WindowFrontEnd final : public normq::FrontEnd {
+public:
+    void ShowMessage(std::string_view text) override;
+    void RequestTermination() override;
 };

@@ -5,10 +5,8 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "base/application_hooks.h"
 #include "command/calc_command.h"
 #include "text/decimal_separator.h"
-#include "ui/application.h"
 #include "ui_main_form.h"
 
 TForm1* Form1 = nullptr;
@@ -33,7 +31,8 @@ void ApplyFontPixelSizes(QWidget* form) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent, const normq::NormalFunctions& functions)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_functions(functions) {
     m_ui->setupUi(this);
     MsgLabel = m_ui->MsgLabel;
     Label2 = m_ui->Label2;
@@ -58,13 +57,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
 TForm1::~TForm1() = default;
 
 void TForm1::CalcButtonClick() {
-    const normq::CalcOutcome outcome =
-        normq::Calculate(Edit1->text().toStdString(), normq::DecimalSeparator());
+    const normq::CalcOutcome outcome = normq::Calculate(
+        Edit1->text().toStdString(), normq::DecimalSeparator(), m_frontEnd, m_functions);
     const std::string shown = normq::ShownText(outcome);
     if (outcome.accepted) {
         SetCaption(MsgLabel, QString::fromStdString(shown));
     } else {
-        normq::ShowMessage(shown);
+        TApplication::ShowMessageBox(QString::fromStdString(shown));
     }
 }
 

@@ -4,14 +4,17 @@
 // cell's text before its line break) and clicks CalcButton (or presses Space or Enter on it).
 // CalcButtonClick hands Edit1's text, as UTF-8, to normq::Calculate, which converts, checks
 // and solves without any widget. An accepted text comes back as the result line that MsgLabel
-// shows; a refused one becomes the message box (through normq::ShowMessage) and nothing on the
-// window changes. The solver's own failures reach the user through the same message hook, and its
-// termination request through the hook that TApplication installs. CloseButton and the window's
-// close box end the program.
+// shows; a refused one becomes the message box and nothing on the window changes. With the text
+// the click hands the command the window's front end: the solver's own failure shows its message
+// in the same box, and its end request quits once the click has finished. CloseButton and the
+// window's close box end the program.
 #pragma once
 
 #include <QWidget>
 #include <memory>
+
+#include "numeric/normal_quantile.h"
+#include "ui/application.h"
 
 namespace Ui {
 class TForm1;
@@ -24,7 +27,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // `functions` are the normal functions that the window's calculations evaluate; only a test
+    // swaps them.
+    explicit TForm1(QWidget* parent = nullptr, const normq::NormalFunctions& functions = {});
     ~TForm1() override;
 
     void CalcButtonClick();
@@ -48,6 +53,8 @@ private:
     std::unique_ptr<Ui::TForm1> m_ui;
     QSize m_outerSize;  // the layout's size, which a window manager's frame must fit inside
     bool m_frameFitted = false;
+    WindowFrontEnd m_frontEnd;
+    normq::NormalFunctions m_functions;
 
 public:
     // The window's controls, under the names the window description gives them; the window owns

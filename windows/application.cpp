@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "base/application_hooks.h"
 #include "system/locale.h"
 #include "windows/main_form.h"
 #include "windows/wide_text.h"
@@ -14,8 +13,6 @@ namespace {
 // The application's title: the caption of its message boxes.
 constexpr wchar_t kTitle[] = L"normq";
 
-void ShowMessageFromCore(std::string_view text) { TApplication::ShowMessageBox(text); }
-
 }  // namespace
 
 TApplication::TApplication() {
@@ -23,15 +20,7 @@ TApplication::TApplication() {
     InitCommonControlsEx(&controls);
 }
 
-void TApplication::StartUp() {
-    normq::ReadDecimalSeparatorFromLocale();
-    InstallHooks();
-}
-
-void TApplication::InstallHooks() {
-    normq::SetMessageHook(ShowMessageFromCore);
-    normq::SetTerminationHook(Terminate);
-}
+void TApplication::StartUp() { normq::ReadDecimalSeparatorFromLocale(); }
 
 int TApplication::Run(TForm1& mainForm) {
     MSG message = {};

@@ -1,11 +1,14 @@
-// TApplication: the program's lifetime around the window: start-up, the message loop, the hooks
-// of the numerical core, the message box and the default handling of a failed handler.
+// TApplication: the program's lifetime around the window: start-up, the message loop, the message
+// box and the default handling of a failed handler; and the window program as the numerical
+// core's front end.
 #pragma once
 
 #include <windows.h>
 
 #include <exception>
 #include <string_view>
+
+#include "base/front_end.h"
 
 class TForm1;
 
@@ -15,11 +18,8 @@ public:
     TApplication();
 
     // The program's start-up once the application object exists: reads the user's decimal
-    // separator and installs the hooks.
+    // separator.
     static void StartUp();
-
-    // Routes the numerical core's message box and termination request to this application.
-    static void InstallHooks();
 
     // Runs the message loop with `mainForm`'s keyboard handling until the main form closes or
     // Terminate is called; returns the exit status (0).
@@ -45,4 +45,12 @@ public:
             ShowMessageBox("Unknown failure");
         }
     }
+};
+
+// What the window hands the calculate command: the solver's message in the message box, and its
+// end request as a WM_QUIT that the loop takes once the click being handled has returned.
+class WindowFrontEnd final : public normq::FrontEnd {
+public:
+    void ShowMessage(std::string_view text) override { TApplication::ShowMessageBox(text); }
+    void RequestTermination() override { TApplication::Terminate(); }
 };

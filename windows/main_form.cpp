@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "base/application_hooks.h"
 #include "command/calc_command.h"
 #include "text/decimal_separator.h"
 #include "windows/application.h"
@@ -174,7 +173,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1(const normq::NormalFunctions& functions) : m_functions(functions) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterWindowClass(instance, WindowProcedure);
     // WM_NCCREATE attaches the window to this object and sets m_handle.
@@ -209,13 +208,13 @@ void TForm1::Close() { PostMessageW(m_handle, WM_CLOSE, 0, 0); }
 void TForm1::CalcButtonClick() {
     using normq::windows::Utf8FromWide;
     using normq::windows::WideFromUtf8;
-    const normq::CalcOutcome outcome =
-        normq::Calculate(Utf8FromWide(WindowText(Edit1)), normq::DecimalSeparator());
+    const normq::CalcOutcome outcome = normq::Calculate(
+        Utf8FromWide(WindowText(Edit1)), normq::DecimalSeparator(), m_frontEnd, m_functions);
     const std::string shown = normq::ShownText(outcome);
     if (outcome.accepted) {
         SetCaption(MsgLabel, WideFromUtf8(shown).c_str());
     } else {
-        normq::ShowMessage(shown);
+        TApplication::ShowMessageBox(shown);
     }
 }
 

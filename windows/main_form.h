@@ -4,10 +4,10 @@
 // How data flows: the user types p into Edit1 and clicks CalcButton (or presses Space or Enter on
 // it). The button's BN_CLICKED reaches the window procedure, which calls CalcButtonClick; that
 // hands Edit1's text, as UTF-8, to normq::Calculate. An accepted text comes back as the result
-// line that MsgLabel shows; a refused one becomes the message box (through normq::ShowMessage)
-// and nothing on the window changes. The solver's own failures reach the user through the same
-// message hook, and its termination request through the hook that TApplication installs.
-// CloseButton and the window's close box end the program.
+// line that MsgLabel shows; a refused one becomes the message box and nothing on the window
+// changes. With the text the click hands the command the window's front end: the solver's own
+// failure shows its message in the same box, and its end request ends the message loop once the
+// click has returned to it. CloseButton and the window's close box end the program.
 //
 // The layout is kept in 96-dpi pixels and scaled by the window's DPI: at 96 dpi every position,
 // size and font height is exactly the designed one; on WM_DPICHANGED the fonts are made anew and
@@ -16,12 +16,16 @@
 
 #include <windows.h>
 
+#include "numeric/normal_quantile.h"
+#include "windows/application.h"
 #include "windows/gdi.h"
 
 class TForm1 {
 public:
     // Creates the window, hidden, with its controls; throws std::system_error when it cannot.
-    TForm1();
+    // `functions` are the normal functions that the window's calculations evaluate; only a test
+    // swaps them.
+    explicit TForm1(const normq::NormalFunctions& functions = {});
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -64,6 +68,8 @@ private:
     HWND m_handle = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     HWND m_lastFocus = nullptr;  // the control that gets the focus back when the form does
+    WindowFrontEnd m_frontEnd;
+    normq::NormalFunctions m_functions;
     normq::windows::FontHandle m_formFont;   // the form's, which the buttons take
     normq::windows::FontHandle m_largeFont;  // the labels' and the entry's own
 };

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "numeric/solvers.h"
+#include "tests/support/bracket_failing_normal.h"
 #include "tests/support/named_rows.h"
+#include "tests/support/recording_front_end.h"
+#include "text/decimal_scanner.h"
 
 namespace normq::testing {
 namespace {
@@ -54,7 +59,9 @@ class CalculateTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CalculateTable, ShowsResultOrRefuses) {
     const Case& c = GetParam();
-    const CalcOutcome outcome = Calculate(c.typed, ".");
+    RecordingFrontEnd frontEnd;
+    const CalcOutcome outcome = Calculate(c.typed, ".", frontEnd);
+    EXPECT_TRUE(frontEnd.calls.empty());  // a search with the normal functions never fails
     if (c.shown == nullptr) {
         EXPECT_FALSE(outcome.accepted);
         EXPECT_EQ(ShownText(outcome), "設定された値が不適切です");
@@ -68,10 +75,28 @@ TEST_P(CalculateTable, ShowsResultOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Command, CalculateTable, ::testing::ValuesIn(kCases), testing::RowName());
 
 TEST(Calculate, FollowsTheDecimalSeparator) {
-    const CalcOutcome comma = Calculate("0,975", ",");
-    const CalcOutcome point = Calculate("0.975", ",");
+    RecordingFrontEnd frontEnd;
+    const CalcOutcome comma = Calculate("0,975", ",", frontEnd);
+    const CalcOutcome point = Calculate("0.975", ",", frontEnd);
     EXPECT_EQ(ShownText(comma), "     z = 1,95996398");
     EXPECT_FALSE(point.accepted);
+}
+
+TEST(Calculate, FailedBracketReachesTheFrontEndAndTheResultStillComesBack) {
+    // The message, then the end request, from inside the search; the search runs on and the
+    // command delivers its result as if nothing had happened, in both of its entries.
+    const std::vector<std::string> expected = {kBadBracketMessage, RecordingFrontEnd::kTermination};
+    RecordingFrontEnd typed;
+    const CalcOutcome outcome = Calculate(kBracketFailingText, ".", typed, kBracketFailingNormal);
+    EXPECT_EQ(typed.calls, expected);
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.value, kBracketFailingZ);
+
+    RecordingFrontEnd scanned;
+    DecimalScanner scanner(".");
+    scanner.Feed(kBracketFailingText);
+    EXPECT_EQ(Calculate(scanner, ".", scanned, kBracketFailingNormal).value, kBracketFailingZ);
+    EXPECT_EQ(scanned.calls, expected);
 }
 
 }  // namespace

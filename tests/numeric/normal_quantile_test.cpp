@@ -11,9 +11,26 @@
 #include "tests/support/counted_normal.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
+#include "tests/support/recording_front_end.h"
 
 namespace normq::testing {
 namespace {
+
+// The quantile through a front end that must hear nothing: the normal functions never make a
+// search fail.
+Extended Quantile(const SplitProbability& p, const NormalFunctions& f = {}) {
+    RecordingFrontEnd frontEnd;
+    const Extended z = NormalQuantile(p, frontEnd, f);
+    EXPECT_TRUE(frontEnd.calls.empty()) << Full(p.tail) << " " << Full(p.offset);
+    return z;
+}
+
+Extended Quantile(Extended p) {
+    RecordingFrontEnd frontEnd;
+    const Extended z = NormalQuantile(p, frontEnd);
+    EXPECT_TRUE(frontEnd.calls.empty()) << Full(p);
+    return z;
+}
 
 struct Case : testing::NamedRow {
     Extended p;
@@ -53,7 +70,7 @@ const Case kCases[] = {
 
 TEST_P(NormalQuantileTable, MatchesReference) {
     const Case& c = GetParam();
-    EXPECT_WITHIN_EPS(NormalQuantile(c.p), c.z, c.epsilons);
+    EXPECT_WITHIN_EPS(Quantile(c.p), c.z, c.epsilons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quantile, NormalQuantileTable, ::testing::ValuesIn(kCases),
@@ -80,7 +97,7 @@ const SplitCase kSplitCases[] = {
 
 TEST_P(SplitQuantileTable, MatchesReference) {
     const SplitCase& c = GetParam();
-    EXPECT_WITHIN_EPS(NormalQuantile(c.p), c.z, c.epsilons);
+    EXPECT_WITHIN_EPS(Quantile(c.p), c.z, c.epsilons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quantile, SplitQuantileTable, ::testing::ValuesIn(kSplitCases),
@@ -100,14 +117,14 @@ TEST(NormalQuantile, EvaluationsStayWithinTheWorstCase) {
                                   testing::CountedPdf};
     for (const SplitProbability& p : ps) {
         testing::g_evaluations = {};
-        NormalQuantile(p, counted);
+        Quantile(p, counted);
         EXPECT_LE(testing::g_evaluations.Total(), 230)
             << testing::Full(p.tail) << " " << testing::Full(p.offset);
     }
 }
 
 TEST(NormalQuantile, HalfIsExactlyZero) {
-    const Extended z = NormalQuantile(0.5L);
+    const Extended z = Quantile(0.5L);
     EXPECT_EQ(z, 0.0L);
     EXPECT_FALSE(std::signbit(z));
 }
@@ -115,15 +132,15 @@ TEST(NormalQuantile, HalfIsExactlyZero) {
 TEST(NormalQuantile, UpperTailMirrorsLowerTailExactly) {
     // For p > 0.5, 1 - p is exact, so the mirror image must be too.
     for (const Extended p : {0.6L, 0.975L, 1 - 1e-5L, 1 - 3e-9L, 1 - 1e-15L, 1 - 0x1p-64L}) {
-        EXPECT_EQ(NormalQuantile(p), -NormalQuantile(1 - p)) << testing::Full(p);
+        EXPECT_EQ(Quantile(p), -Quantile(1 - p)) << testing::Full(p);
     }
 }
 
 TEST(NormalQuantile, IncreasesWithP) {
-    Extended previous = NormalQuantile(0x1p-16445L);  // the smallest subnormal
+    Extended previous = Quantile(0x1p-16445L);  // the smallest subnormal
     EXPECT_TRUE(std::isfinite(previous));
     for (Extended p = 1e-4900L; p < 0.5L; p *= 1.37L) {
-        const Extended z = NormalQuantile(p);
+        const Extended z = Quantile(p);
         ASSERT_GT(z, previous) << testing::Full(p);
         previous = z;
     }
@@ -133,7 +150,7 @@ TEST(NormalQuantile, RecoversPThroughTheCdf) {
     // An epsilon of z moves Phi by about z^2 epsilons, 1370 at 1e-300, and Phi's own error adds
     // 2 at most.
     for (const Extended p : {1e-300L, 1e-30L, 1e-9L, 0.2L, 0.49L}) {
-        EXPECT_WITHIN_EPS(NormalCdf(NormalQuantile(p)), p, 2048) << testing::Full(p);
+        EXPECT_WITHIN_EPS(NormalCdf(Quantile(p)), p, 2048) << testing::Full(p);
     }
 }
 

@@ -17,11 +17,12 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <string_view>
 
-#include "base/application_hooks.h"
 #include "command/calc_command.h"
+#include "numeric/normal_distribution.h"
+#include "numeric/normal_quantile.h"
 #include "numeric/solvers.h"
+#include "tests/support/bracket_failing_normal.h"
 #include "tests/ui/form_driver.h"
 #include "tests/ui/message_box_watcher.h"
 #include "text/decimal_separator.h"
@@ -80,20 +81,22 @@ private slots:
     void failureEscapingAHandlerIsShownAndWindowStays();
 
 private:
+    // Replaces the window with one whose calculations evaluate `functions`, shown and active.
+    void ShowForm(const normq::NormalFunctions& functions = {});
+
     std::unique_ptr<TForm1> m_form;
 };
 
-void MainFormTest::init() {
-    m_form = std::make_unique<TForm1>();
+void MainFormTest::ShowForm(const normq::NormalFunctions& functions) {
+    m_form = std::make_unique<TForm1>(nullptr, functions);
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
 
-void MainFormTest::cleanup() {
-    m_form.reset();
-    TApplication::InstallHooks();  // a test may have replaced them
-}
+void MainFormTest::init() { ShowForm(); }
+
+void MainFormTest::cleanup() { m_form.reset(); }
 
 void MainFormTest::startState() {
     QCOMPARE(m_form->windowTitle(), "Form1");
@@ -407,24 +410,21 @@ void MainFormTest::pastedTextStopsAtItsFirstLineBreak() {
 }
 
 void MainFormTest::bracketFailureShowsMessageThenEndsLoopAfterTheClick() {
-    // Normal input never reaches the bracket check, so a click handler calls the hooks in the
-    // solver's order: the message, then the termination request, then the rest of its work.
-    bool clickFinished = false;
-    connect(m_form->CalcButton, &QPushButton::clicked, m_form.get(), [&] {
-        normq::ShowMessage(normq::kBadBracketMessage);
-        normq::RequestTermination();
-        clickFinished = true;
-    });
+    // The normal functions never fail the bisection's bracket check; a CDF swapped for one that
+    // does, through the window's own click: the message box first, then the search's result on
+    // the label all the same, and only once the click has finished the end of the event loop.
+    ShowForm(normq::testing::kBracketFailingNormal);
     MessageBoxWatcher watcher;
     const int status = RunEventLoop([&] {
-        m_form->Edit1->setText("0.975");
+        m_form->Edit1->setText(normq::testing::kBracketFailingText);
         QTest::mouseClick(m_form->CalcButton, Qt::LeftButton);
     });
     QCOMPARE(status, 0);
-    QVERIFY(clickFinished);
     QCOMPARE(watcher.m_boxes, 1);
     QCOMPARE(watcher.m_text, QString::fromUtf8(normq::kBadBracketMessage));
     QCOMPARE(watcher.m_buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(m_form->MsgLabel->text(),
+             QString("     z = ") + QString::fromUtf8(normq::testing::kBracketFailingZ));
 }
 
 void MainFormTest::closingEndsLoopWithStatusZero_data() {
@@ -448,26 +448,34 @@ void MainFormTest::closingEndsLoopWithStatusZero() {
     QVERIFY(!m_form->isVisible());
 }
 
-// A failure that escapes the form's own click handler: the message hook throws, as any code that
-// CalcButtonClick reaches might, when a refused text is reported. The guard around the form's
+namespace {
+
+constexpr char kHandlerFailure[] = "ハンドラーが失敗しました";
+
+normq::Extended FailingCdf(normq::Extended) { throw std::runtime_error(kHandlerFailure); }
+
+}  // namespace
+
+// A failure that escapes the form's own click handler: the CDF throws, as any code that
+// CalcButtonClick reaches might, when a tail text is solved. The guard around the form's
 // connection shows the failure's text and the window goes on.
 void MainFormTest::failureEscapingAHandlerIsShownAndWindowStays() {
-    static constexpr char kFailure[] = "ハンドラーが失敗しました";
-    normq::SetMessageHook([](std::string_view) { throw std::runtime_error(kFailure); });
+    ShowForm({FailingCdf, normq::NormalSignedArea, normq::NormalPdf});
     {
-        const Calculation refused = TypeAndCalculate(*m_form, "abc");
-        QCOMPARE(refused.boxes, 1);
-        QCOMPARE(refused.boxText, QString::fromUtf8(kFailure));
+        const Calculation failed = TypeAndCalculate(*m_form, "0.975");
+        QCOMPARE(failed.boxes, 1);
+        QCOMPARE(failed.boxText, QString::fromUtf8(kHandlerFailure));
+        QCOMPARE(failed.label, kInstruction);
     }
     QVERIFY(m_form->isVisible());
     QVERIFY(!m_form->CalcButton->isDown());
 
-    // The window still answers: a second click reaches the handler again, and an accepted text
-    // is shown as ever.
+    // The window still answers: a second click reaches the handler again, and a text that the
+    // centre's branch solves, without the CDF, is shown as ever.
     QCOMPARE(Calculate(*m_form).boxes, 1);
-    const Calculation accepted = TypeAndCalculate(*m_form, "0.975");
+    const Calculation accepted = TypeAndCalculate(*m_form, "0.6");
     QCOMPARE(accepted.boxes, 0);
-    QCOMPARE(accepted.label, "     z = 1.95996398");
+    QCOMPARE(accepted.label, "     z = 0.253347103");
 }
 
 int main(int argc, char** argv) {
