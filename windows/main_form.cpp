@@ -226,11 +226,19 @@ void PasteFirstLine(HWND entry) {
 LRESULT CALLBACK EntryProcedure(HWND entry, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                 DWORD_PTR) {
     switch (message) {
-        case WM_PASTE:  // Ctrl+V, Shift+Insert and the context menu all come here
+        case WM_PASTE:  // Ctrl+V and the context menu come here
             if ((GetWindowLongW(entry, GWL_STYLE) & ES_READONLY) == 0) {
                 PasteFirstLine(entry);
             }
             return 0;
+        case WM_KEYDOWN:
+            // Shift+Insert: Wine's edit box pastes it without a WM_PASTE, past the line rule and
+            // the length limit.
+            if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+                GetKeyState(VK_MENU) >= 0) {
+                return SendMessageW(entry, WM_PASTE, 0, 0);
+            }
+            break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(entry, EntryProcedure, id);
             break;

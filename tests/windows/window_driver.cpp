@@ -644,7 +644,8 @@ void Driver::CheckLongPastes() {
         std::wstring before;  // the entry's text, all of it selected unless `caretAtEnd`
         bool caretAtEnd;
         std::wstring pasted;
-        bool taken;        // false: refused with the message, the entry as it was
+        bool byKeys;  // Shift+Insert in the entry; else a WM_PASTE, as Ctrl+V and the menu send
+        bool taken;   // false: refused with the message, the entry as it was
         const wchar_t* z;  // what a click afterwards shows
     };
     const std::wstring longest = Local(L"0.975") + std::wstring(kLongestPastedEntry - 5, L'0');
@@ -652,25 +653,38 @@ void Driver::CheckLongPastes() {
     const std::wstring million = Local(L"0.975") + std::wstring(1000000 - 5, L'0');
     const Case cases[] = {
         // Exactly the limit: taken whole and calculated.
-        {L"", false, longest, true, L"1.95996398"},
+        {L"", false, longest, false, true, L"1.95996398"},
         // One character more than the limit, with the rest already in the entry.
-        {longest, true, L"0", false, L"1.95996398"},
-        // A million digits in place of a short text.
-        {Local(L"0.5"), false, million, false, L"0"},
+        {longest, true, L"0", false, false, L"1.95996398"},
+        // A million digits in place of a short text, by either way of pasting.
+        {Local(L"0.5"), false, million, false, false, L"0"},
+        {Local(L"0.5"), false, million, true, false, L"0"},
+        // Shift+Insert takes the first line only, as Ctrl+V does.
+        {L"", false, Local(L"0.7\r\n0.8"), true, true, L"0.524400513"},
     };
     for (const Case& c : cases) {
         const std::wstring what = std::to_wstring(c.pasted.size()) + L" characters pasted onto " +
-                                  std::to_wstring(c.before.size());
+                                  std::to_wstring(c.before.size()) +
+                                  (c.byKeys ? L" by Shift+Insert" : L"");
         SetText(m_edit1, c.before);
         SendMessageW(m_edit1, EM_SETSEL, c.caretAtEnd ? c.before.size() : 0, -1);
         PutOnClipboard(c.pasted);
+        if (c.byKeys && Focus() != m_edit1) {
+            PressKey(VK_TAB, VK_SHIFT);  // the last click left the focus on CalcButton
+            Check(WaitFor([&] { return Focus() == m_edit1; }), L"Shift+Tab: Edit1");
+        }
         const auto start = std::chrono::steady_clock::now();
-        PostMessageW(m_edit1, WM_PASTE, 0, 0);
-        const std::size_t total =
-            c.caretAtEnd ? c.before.size() + c.pasted.size() : c.pasted.size();
+        if (c.byKeys) {
+            PressKey(VK_INSERT, VK_SHIFT);
+        } else {
+            PostMessageW(m_edit1, WM_PASTE, 0, 0);
+        }
+        const std::size_t line = std::min(c.pasted.find_first_of(L"\r\n"), c.pasted.size());
+        const std::size_t total = c.caretAtEnd ? c.before.size() + line : line;
         if (c.taken) {
-            Check(WaitFor([&] { return TextLength(m_edit1) == static_cast<int>(total); }),
-                  what + L": the entry holds " + std::to_wstring(TextLength(m_edit1)));
+            const bool arrived =
+                WaitFor([&] { return TextLength(m_edit1) == static_cast<int>(total); });
+            Check(arrived, what + L": the entry holds " + std::to_wstring(TextLength(m_edit1)));
         } else {
             ExpectMessageBox(kRefusal);
             Check(TextLength(m_edit1) == static_cast<int>(c.before.size()) &&
