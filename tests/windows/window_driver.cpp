@@ -599,7 +599,12 @@ void Driver::CheckTypedTexts() {
             Check(OwnedMessageBox() == nullptr, L"'" + typed + L"' brings no message");
         } else {
             if (c.typed == std::wstring(L"abc")) {
-                WaitFor([&] { return OwnedMessageBox() != nullptr; });
+                // Photographed once it has its text and button and has drawn them.
+                HWND box = nullptr;
+                WaitFor([&] {
+                    return (box = OwnedMessageBox()) != nullptr && Children(box).size() >= 2;
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 Screenshot("message");
             }
             ExpectMessageBox(kRefusal);
