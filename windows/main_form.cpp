@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <system_error>
 
@@ -27,7 +29,16 @@ struct Bounds {
 constexpr Bounds kFormBounds = {192, 107, 529, 311};
 constexpr int kFormFontHeight = 12;   // the form's font, which the buttons take
 constexpr int kLargeFontHeight = 19;  // the labels' and the entry's own
-constexpr wchar_t kFace[] = L"ＭＳ Ｐゴシック";
+// The described face, under its Japanese and its English name.
+constexpr const wchar_t* kDescribedFaces[] = {L"ＭＳ Ｐゴシック", L"MS PGothic"};
+// Where it is missing (a Windows without the Japanese supplemental fonts, a stock Wine prefix, in
+// which the font mapper would give a fixed-pitch face whose wider captions do not fit): the first
+// of these that is installed as a proportional Japanese face. Windows' own Japanese UI faces
+// first, then those that Wine finds on a Linux system.
+constexpr const wchar_t* kFallbackFaces[] = {
+    L"Yu Gothic UI", L"Meiryo UI",    L"MS UI Gothic",     L"IPAPGothic",
+    L"VL PGothic",   L"TakaoPGothic", L"Noto Sans CJK JP",
+};
 constexpr wchar_t kInstruction[] = L"pに値を設定して計算ボタンをクリックして下さい";
 
 struct ControlDesign {
@@ -74,6 +85,13 @@ constexpr int kFirstControlId = 100;
 
 constexpr UINT_PTR kEntrySubclassId = 1;
 
+// The longest text that a paste may leave in the entry. Wine lays a single-line edit box's text
+// out anew at every change, in time that grows with the square of its length: 10,000 characters
+// took a fifth of a second there, 100,000 twenty seconds and a million more than a quarter of an
+// hour. A longer paste is refused with the usual message, never cut, which would change p; typing
+// has no limit.
+constexpr std::size_t kLongestPastedEntry = 10000;
+
 [[noreturn]] void ThrowLastError(const char* what) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
@@ -94,14 +112,72 @@ UINT WindowDpi(HWND window) {
     return static_cast<UINT>(dpi);
 }
 
-FontHandle CreateFormFont(int pixelHeight) {
+// The face and character set that the window's fonts take.
+struct FormFace {
+    std::wstring name;
+    BYTE charSet;
+};
+
+// True when `name` is installed with Japanese glyphs (under either of its names, as the system's
+// font enumeration answers to both) and, if `proportional`, is not of fixed pitch.
+bool IsInstalledJapanese(HDC dc, const wchar_t* name, bool proportional) {
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = SHIFTJIS_CHARSET;
+    wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+    struct Search {
+        bool proportional;
+        bool found;
+    } search = {proportional, false};
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW* metric, DWORD, LPARAM data) -> int {
+            auto* s = reinterpret_cast<Search*>(data);
+            // The bit's name says the opposite of its meaning: set for a variable pitch.
+            if (!s->proportional || (metric->tmPitchAndFamily & TMPF_FIXED_PITCH) != 0) {
+                s->found = true;
+                return 0;
+            }
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&search), 0);
+    return search.found;
+}
+
+// The described face where it is installed; else the first proportional Japanese face of
+// kFallbackFaces; else the system's message font, which Windows links to Japanese glyphs.
+FormFace ChooseFormFace() {
+    const HDC screen = GetDC(nullptr);
+    FormFace face = {};
+    for (const wchar_t* name : kDescribedFaces) {
+        if (face.name.empty() && IsInstalledJapanese(screen, name, false)) {
+            face = {name, SHIFTJIS_CHARSET};
+        }
+    }
+    for (const wchar_t* name : kFallbackFaces) {
+        if (face.name.empty() && IsInstalledJapanese(screen, name, true)) {
+            face = {name, SHIFTJIS_CHARSET};
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    if (face.name.empty()) {
+        NONCLIENTMETRICSW metrics = {};
+        metrics.cbSize = sizeof metrics;
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+            face = {metrics.lfMessageFont.lfFaceName, metrics.lfMessageFont.lfCharSet};
+        } else {
+            face = {kDescribedFaces[0], SHIFTJIS_CHARSET};  // the font mapper's choice, then
+        }
+    }
+    return face;
+}
+
+FontHandle CreateFormFont(const FormFace& face, int pixelHeight) {
     LOGFONTW font = {};
     font.lfHeight = -pixelHeight;  // negative: the character height, without internal leading
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfCharSet = face.charSet;
     font.lfQuality = DEFAULT_QUALITY;
-    static_assert(sizeof kFace <= sizeof font.lfFaceName);
-    wcscpy(font.lfFaceName, kFace);
+    wcsncpy(font.lfFaceName, face.name.c_str(), LF_FACESIZE - 1);
     FontHandle handle(CreateFontIndirectW(&font));
     if (!handle) {
         ThrowLastError("CreateFontIndirectW");
@@ -117,7 +193,8 @@ std::wstring WindowText(HWND window) {
 }
 
 // What the clipboard holds as text, up to its first line break: a copied spreadsheet cell ends in
-// one, and a single-line entry keeps the line only.
+// one, and a single-line entry keeps the line only. Refused with the usual message, the entry
+// unchanged, when the entry would then hold more than kLongestPastedEntry characters.
 void PasteFirstLine(HWND entry) {
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(entry)) {
         return;
@@ -125,23 +202,42 @@ void PasteFirstLine(HWND entry) {
     std::wstring text;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = locked;
+            // Bounded by the block's size: another program's text may lack its terminator.
+            text.assign(locked, wcsnlen(locked, GlobalSize(data) / sizeof(wchar_t)));
             GlobalUnlock(data);
         }
     }
     CloseClipboard();
     text.erase(std::min(text.find_first_of(L"\r\n"), text.size()));
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
+    const std::size_t kept =
+        static_cast<std::size_t>(GetWindowTextLengthW(entry)) - (selectionEnd - selectionStart);
+    if (text.size() > kLongestPastedEntry - std::min(kept, kLongestPastedEntry)) {
+        TApplication::ShowMessageBox(normq::kInvalidInputMessage);
+        return;
+    }
     SendMessageW(entry, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 LRESULT CALLBACK EntryProcedure(HWND entry, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                 DWORD_PTR) {
     switch (message) {
-        case WM_PASTE:  // Ctrl+V, Shift+Insert and the context menu all come here
+        case WM_PASTE:  // Ctrl+V and the context menu come here
             if ((GetWindowLongW(entry, GWL_STYLE) & ES_READONLY) == 0) {
                 PasteFirstLine(entry);
             }
             return 0;
+        case WM_KEYDOWN:
+            // Shift+Insert: Wine's edit box pastes it without a WM_PASTE, past the line rule and
+            // the length limit.
+            if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+                GetKeyState(VK_MENU) >= 0) {
+                return SendMessageW(entry, WM_PASTE, 0, 0);
+            }
+            break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(entry, EntryProcedure, id);
             break;
@@ -183,6 +279,9 @@ TForm1::TForm1(const normq::NormalFunctions& functions) : m_functions(functions)
         ThrowLastError("CreateWindowExW");
     }
 
+    const FormFace face = ChooseFormFace();
+    m_faceName = face.name;
+    m_faceCharSet = face.charSet;
     CreateControls();
     // The window now knows the monitor it is on; the description is for 96 dpi.
     m_dpi = WindowDpi(m_handle);
@@ -327,8 +426,9 @@ void TForm1::CreateControls() {
 
 void TForm1::ApplyDpi(UINT dpi) {
     m_dpi = dpi;
-    FontHandle formFont = CreateFormFont(Scaled(kFormFontHeight, dpi));
-    FontHandle largeFont = CreateFormFont(Scaled(kLargeFontHeight, dpi));
+    const FormFace face = {m_faceName, m_faceCharSet};
+    FontHandle formFont = CreateFormFont(face, Scaled(kFormFontHeight, dpi));
+    FontHandle largeFont = CreateFormFont(face, Scaled(kLargeFontHeight, dpi));
     for (const ControlDesign& design : kControls) {
         const HWND control = this->*design.field;
         const HFONT font = design.largeFont ? largeFont.get() : formFont.get();
@@ -347,14 +447,41 @@ void TForm1::ApplyDpi(UINT dpi) {
 
 void TForm1::FitToCaption(HWND label) {
     const std::wstring caption = WindowText(label);
+    const std::size_t visible = caption.find_last_not_of(L' ') + 1;  // 0 for a blank caption
     SIZE size = {};
+    SIZE visibleSize = {};
     {
         const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
         const normq::windows::MeasuringDc dc(label, font);
         GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &size);
+        GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(visible), &visibleSize);
     }
-    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT bounds = {};
+    GetWindowRect(label, &bounds);
+    MapWindowPoints(HWND_DESKTOP, m_handle, reinterpret_cast<POINT*>(&bounds), 2);
+    const int room = RightLimit(label) - bounds.left;
+    const int width = size.cx > room && visibleSize.cx <= room ? room : size.cx;
+    SetWindowPos(label, nullptr, 0, 0, width, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TForm1::RightLimit(HWND label) const {
+    RECT client = {};
+    GetClientRect(m_handle, &client);
+    RECT own = {};
+    GetWindowRect(label, &own);
+    int limit = client.right;
+    for (const ControlDesign& design : kControls) {
+        const HWND control = this->*design.field;
+        RECT other = {};
+        GetWindowRect(control, &other);
+        // On the same line: the two rectangles share some height.
+        if (control != label && other.left >= own.left && other.top < own.bottom &&
+            own.top < other.bottom) {
+            MapWindowPoints(HWND_DESKTOP, m_handle, reinterpret_cast<POINT*>(&other), 2);
+            limit = std::min(limit, static_cast<int>(other.left));
+        }
+    }
+    return limit;
 }
 
 void TForm1::SetCaption(HWND label, const wchar_t* caption) {

@@ -11,10 +11,14 @@
 //
 // The layout is kept in 96-dpi pixels and scaled by the window's DPI: at 96 dpi every position,
 // size and font height is exactly the designed one; on WM_DPICHANGED the fonts are made anew and
-// the controls laid out again.
+// the controls laid out again. The face is the described 「ＭＳ Ｐゴシック」 where it is installed,
+// else a proportional Japanese face that is (main_form.cpp lists them), else the system's message
+// font; chosen once, at creation.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 #include "numeric/normal_quantile.h"
 #include "windows/application.h"
@@ -61,8 +65,13 @@ private:
     // Fonts, positions and sizes for `dpi`; the form's own rectangle is the caller's.
     void ApplyDpi(UINT dpi);
     // As an auto-sized label does: keeps the label's left and top and takes the size its caption
-    // needs in the face actually drawn.
+    // needs in the face actually drawn. Where that would reach into the control to its right or
+    // past the client area, the label ends there if its caption without trailing blanks still
+    // fits, so that it covers no other control ("p = " beside the entry).
     void FitToCaption(HWND label);
+    // The x, in the client area, at which `label` meets the next control to its right on the same
+    // line, or the client area's right edge.
+    int RightLimit(HWND label) const;
     void SetCaption(HWND label, const wchar_t* caption);
 
     HWND m_handle = nullptr;
@@ -70,6 +79,8 @@ private:
     HWND m_lastFocus = nullptr;  // the control that gets the focus back when the form does
     WindowFrontEnd m_frontEnd;
     normq::NormalFunctions m_functions;
+    std::wstring m_faceName;     // the face of both fonts: the described one, or what stands in
+    BYTE m_faceCharSet = SHIFTJIS_CHARSET;
     normq::windows::FontHandle m_formFont;   // the form's, which the buttons take
     normq::windows::FontHandle m_largeFont;  // the labels' and the entry's own
 };

@@ -1,15 +1,20 @@
 // window_driver: drives normq.exe's window from another process, as a user and a screen reader
 // would: finds Form1, checks its rectangle, its controls (class, text, place and size, the labels
-// fitted to their captions in the window's face), the focus and the tab order, types with real
-// key strokes, clicks, pastes, reads the result line with WM_GETTEXT and copies it, reads and
-// dismisses the message box, and closes the window through 「閉じる」 or the close box.
+// fitted to their captions in the window's face, every caption whole inside its control and the
+// client area), the focus and the tab order, types with real key strokes, clicks, pastes (a
+// spreadsheet cell, texts up to the entry's paste limit and a million digits beyond it), reads the
+// result line with WM_GETTEXT and copies it, reads and dismisses the message box, and closes the
+// window through 「閉じる」 or the close box.
 //
-// Usage: window_driver [--scale N] [--separator S] [--close button|box]
-//   --scale N      the window's DPI is N x 96: every expected rectangle and font height is N times
-//                  the designed one;
+// Usage: window_driver [--dpi D] [--face F] [--separator S] [--close button|box] [--layout-only]
+//   --dpi D        the window's DPI (96 by default): every expected rectangle and font height is
+//                  the designed one scaled by D/96;
+//   --face F       the face the window should be drawn in (「ＭＳ Ｐゴシック」 by default; where
+//                  that is missing, the one that stands in for it): captions are measured in it;
 //   --separator S  the user's decimal separator ("." by default): the typed texts and the shown
 //                  results are written with it;
-//   --close        how the window is closed at the end: 「閉じる」 (default) or the close box.
+//   --close        how the window is closed at the end: 「閉じる」 (default) or the close box;
+//   --layout-only  only the layout, one result line and the close: for the runs at every DPI.
 // Where the screen should be photographed it writes "screenshot NAME" and waits for a line on
 // standard input. Each check prints "ok: ..." or "FAIL: ..."; the exit status is 1 when any failed.
 #include <windows.h>
@@ -29,14 +34,18 @@ namespace {
 
 constexpr wchar_t kInstruction[] = L"pに値を設定して計算ボタンをクリックして下さい";
 constexpr wchar_t kRefusal[] = L"設定された値が不適切です";
-constexpr wchar_t kFace[] = L"ＭＳ Ｐゴシック";
 constexpr int kLargeFontHeight = 19;  // the labels' and the entry's font, in pixels at 96 dpi
+constexpr int kFormFontHeight = 12;   // the buttons' font, the form's
+// The longest text that a paste may leave in the entry, as README documents it.
+constexpr std::size_t kLongestPastedEntry = 10000;
 constexpr std::chrono::seconds kTimeout{30};  // a bound for each wait on a loaded machine
 
 struct Options {
-    int scale = 1;
+    int dpi = 96;
+    std::wstring face = L"ＭＳ Ｐゴシック";
     std::wstring separator = L".";
     bool closeByBox = false;
+    bool layoutOnly = false;
 };
 
 int g_failures = 0;
@@ -94,6 +103,12 @@ std::wstring Text(HWND window) {
         return L"<no answer>";
     }
     return buffer;
+}
+
+int TextLength(HWND window) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<int>(result);
 }
 
 void SetText(HWND window, const std::wstring& text) {
@@ -198,13 +213,45 @@ std::wstring ClipboardText() {
     return text;
 }
 
-HFONT DesignFont(int pixelHeight) {
+// A caption's size in `face` at `pixelHeight`, and the face that the system gave for it.
+struct Measured {
+    SIZE whole;       // the caption
+    SIZE allButLast;  // the caption without its last character
+    SIZE visible;     // the caption without its trailing blanks
+    int lineHeight;
+    std::wstring face;
+};
+
+Measured Measure(const std::wstring& face, int pixelHeight, const std::wstring& caption) {
     LOGFONTW font = {};
     font.lfHeight = -pixelHeight;
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = SHIFTJIS_CHARSET;
-    wcscpy(font.lfFaceName, kFace);
-    return CreateFontIndirectW(&font);
+    wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    const HFONT handle = CreateFontIndirectW(&font);
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, handle);
+    Measured m = {};
+    const int length = static_cast<int>(caption.size());
+    const int visible = static_cast<int>(caption.find_last_not_of(L' ') + 1);
+    GetTextExtentPoint32W(dc, caption.c_str(), length, &m.whole);
+    GetTextExtentPoint32W(dc, caption.c_str(), length > 0 ? length - 1 : 0, &m.allButLast);
+    GetTextExtentPoint32W(dc, caption.c_str(), visible, &m.visible);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    m.lineHeight = metrics.tmHeight;
+    wchar_t drawn[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, drawn);
+    m.face = drawn;
+    SelectObject(dc, previous);
+    DeleteObject(handle);
+    ReleaseDC(nullptr, dc);
+    return m;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 class Driver {
@@ -218,12 +265,20 @@ public:
     void CheckEnterInEntryDoesNothing();
     void CheckKeysOnFocusedButton();
     void CheckTypedTexts();
+    // The longest result line fits as the instruction does.
+    void CheckResultLine();
     void CheckPastedCell();
+    void CheckLongPastes();
     void CheckResultLineCopies();
     void Close();
 
 private:
-    int Px(int designPixels) const { return designPixels * m_options.scale; }
+    // Design pixels at the window's DPI, rounded as the window rounds them.
+    int Px(int designPixels) const { return MulDiv(designPixels, m_options.dpi, 96); }
+    // A designed rectangle at the window's DPI: its place and its size each scaled.
+    RECT Scaled(int left, int top, int width, int height) const {
+        return {Px(left), Px(top), Px(left) + Px(width), Px(top) + Px(height)};
+    }
     // `text` with "." replaced by the user's separator.
     std::wstring Local(const std::wstring& text) const;
     HWND Focus() const;
@@ -233,8 +288,13 @@ private:
     bool ExpectMessageBox(const std::wstring& text);
     void Calculate(const std::wstring& typed);
     // A label keeps its designed left and top and takes the size of its caption in the face
-    // drawn; the result line, an edit box, shows all of it.
-    void CheckFitsCaption(HWND label, const std::wstring& name, POINT designed);
+    // drawn, ending at the control to its right (`limit`, in the client area) if its caption
+    // without trailing blanks fits there; the result line, an edit box, shows all of it.
+    void CheckFitsCaption(HWND label, const std::wstring& name, POINT designed, int limit);
+    // A button's caption, and a line of the entry's font, inside the control.
+    void CheckCaptionInside(HWND control, const std::wstring& name, int fontHeight);
+    // The x at which the result line meets the client area's right edge, and Label2 the entry.
+    int ClientRight() const;
     // Waits until `window` reads `expected`, and reports what it read.
     bool ExpectText(HWND window, const std::wstring& expected, const std::wstring& what);
 
@@ -303,8 +363,9 @@ bool Driver::FindForm() {
 void Driver::CheckLayout() {
     RECT outer = {};
     GetWindowRect(m_form, &outer);
-    const RECT expectedOuter = {Px(192), Px(107), Px(192 + 529), Px(107 + 311)};
-    Check(outer == expectedOuter, L"outer rectangle " + Describe(outer));
+    const RECT expectedOuter = Scaled(192, 107, 529, 311);
+    Check(outer == expectedOuter,
+          L"outer rectangle " + Describe(outer) + L", expected " + Describe(expectedOuter));
     Check(Text(m_form) == L"Form1", L"title '" + Text(m_form) + L"'");
     Check((GetWindowLongW(m_form, GWL_STYLE) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW,
           L"a sizeable frame with the usual caption buttons");
@@ -325,6 +386,8 @@ void Driver::CheckLayout() {
         {m_calcButton, L"CalcButton", L"Button", L"計\u3000算", 104, 192, 75, 25, true, false},
         {m_closeButton, L"CloseButton", L"Button", L"閉じる", 320, 192, 75, 25, true, false},
     };
+    RECT client = {};
+    GetClientRect(m_form, &client);
     for (const Expected& e : table) {
         const std::wstring name = e.name;
         Check(ClassName(e.control) == e.windowClass,
@@ -333,14 +396,18 @@ void Driver::CheckLayout() {
         const bool tabStop = (GetWindowLongW(e.control, GWL_STYLE) & WS_TABSTOP) != 0;
         Check(tabStop == e.tabStop, name + (e.tabStop ? L" is a tab stop" : L" is no tab stop"));
         if (e.label) {
-            CheckFitsCaption(e.control, name, {e.left, e.top});
+            const int limit = e.control == m_label2 ? ClientRect(m_edit1).left : ClientRight();
+            CheckFitsCaption(e.control, name, {e.left, e.top}, limit);
         } else {
-            const RECT expected = {Px(e.left), Px(e.top), Px(e.left + e.width),
-                                   Px(e.top + e.height)};
+            const RECT expected = Scaled(e.left, e.top, e.width, e.height);
             const RECT actual = ClientRect(e.control);
             Check(actual == expected,
                   name + L" at " + Describe(actual) + L", expected " + Describe(expected));
+            CheckCaptionInside(e.control, name,
+                               e.control == m_edit1 ? kLargeFontHeight : kFormFontHeight);
         }
+        Check(Inside(ClientRect(e.control), client),
+              name + L" inside the client area " + Describe(client));
     }
 
     const LONG resultStyle = GetWindowLongW(m_msgLabel, GWL_STYLE);
@@ -349,40 +416,53 @@ void Driver::CheckLayout() {
           L"the result line is read-only and has no border");
 }
 
-void Driver::CheckFitsCaption(HWND label, const std::wstring& name, POINT designed) {
+int Driver::ClientRight() const {
+    RECT client = {};
+    GetClientRect(m_form, &client);
+    return client.right;
+}
+
+void Driver::CheckFitsCaption(HWND label, const std::wstring& name, POINT designed, int limit) {
     const std::wstring caption = Text(label);
     const int length = static_cast<int>(caption.size());
     // The program's font handles mean nothing in this process: the caption is measured in a font
-    // made as the window describes it.
-    const HDC dc = GetDC(nullptr);
-    const HFONT font = DesignFont(Px(kLargeFontHeight));
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SIZE whole = {};
-    SIZE allButLast = {};
-    GetTextExtentPoint32W(dc, caption.c_str(), length, &whole);
-    GetTextExtentPoint32W(dc, caption.c_str(), length - 1, &allButLast);
-    wchar_t face[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, face);
-    SelectObject(dc, previous);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-
-    const RECT expected = {Px(designed.x), Px(designed.y), Px(designed.x) + whole.cx,
-                           Px(designed.y) + whole.cy};
+    // made as the window should make it.
+    const Measured m = Measure(m_options.face, Px(kLargeFontHeight), caption);
+    const int left = Px(designed.x);
+    const int width =
+        left + m.whole.cx > limit && left + m.visible.cx <= limit ? limit - left : m.whole.cx;
+    const RECT expected = {left, Px(designed.y), left + width, Px(designed.y) + m.whole.cy};
     const RECT actual = ClientRect(label);
-    Check(actual == expected, name + L" fits its caption in " + face + L": " + Describe(actual) +
+    Check(actual == expected, name + L" fits its caption in " + m.face + L": " + Describe(actual) +
                                   L", expected " + Describe(expected));
+    // Whole: the caption without its trailing blanks within the label, and the label short of
+    // the control to its right and of the client area's edge.
+    Check(m.visible.cx <= actual.right - actual.left && actual.right <= limit,
+          name + L"'s caption whole (" + std::to_wstring(m.visible.cx) + L" px) and ending by " +
+              std::to_wstring(limit));
     if (ClassName(label) == L"Edit") {
         // No margin and no scrolling: the first character at the left edge, the last one ending
         // at the right edge.
         const auto x = [&](int index) {
             return static_cast<short>(LOWORD(SendMessageW(label, EM_POSFROMCHAR, index, 0)));
         };
-        Check(x(0) == 0 && x(length - 1) == allButLast.cx,
+        Check(x(0) == 0 && x(length - 1) == m.allButLast.cx,
               name + L" shows its whole text: first character at " + std::to_wstring(x(0)) +
                   L", last at " + std::to_wstring(x(length - 1)) + L", expected " +
-                  std::to_wstring(allButLast.cx));
+                  std::to_wstring(m.allButLast.cx));
     }
+}
+
+void Driver::CheckCaptionInside(HWND control, const std::wstring& name, int fontHeight) {
+    const std::wstring caption = Text(control);
+    const Measured m = Measure(m_options.face, Px(fontHeight), caption.empty() ? L"0" : caption);
+    RECT inner = {};
+    GetClientRect(control, &inner);
+    // A button draws its caption centred inside a frame of two pixels on each side.
+    const int frame = ClassName(control) == L"Button" ? 4 : 0;
+    Check(m.whole.cx + frame <= inner.right && m.lineHeight + frame <= inner.bottom,
+          name + L"'s text in " + m.face + L" (" + std::to_wstring(m.whole.cx) + L"x" +
+              std::to_wstring(m.lineHeight) + L") inside its " + Describe(inner));
 }
 
 void Driver::CheckStartFocus() {
@@ -515,11 +595,16 @@ void Driver::CheckTypedTexts() {
         if (c.shown != nullptr) {
             const std::wstring expected = L"     z = " + Local(c.shown);
             ExpectText(m_msgLabel, expected, L"'" + typed + L"' shows");
-            CheckFitsCaption(m_msgLabel, L"MsgLabel", {88, 56});
+            CheckFitsCaption(m_msgLabel, L"MsgLabel", {88, 56}, ClientRight());
             Check(OwnedMessageBox() == nullptr, L"'" + typed + L"' brings no message");
         } else {
             if (c.typed == std::wstring(L"abc")) {
-                WaitFor([&] { return OwnedMessageBox() != nullptr; });
+                // Photographed once it has its text and button and has drawn them.
+                HWND box = nullptr;
+                WaitFor([&] {
+                    return (box = OwnedMessageBox()) != nullptr && Children(box).size() >= 2;
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 Screenshot("message");
             }
             ExpectMessageBox(kRefusal);
@@ -536,6 +621,12 @@ void Driver::CheckTypedTexts() {
     }
 }
 
+void Driver::CheckResultLine() {
+    Calculate(Local(L"0.025"));
+    ExpectText(m_msgLabel, L"     z = " + Local(L"-1.95996398"), L"'0.025' shows");
+    CheckFitsCaption(m_msgLabel, L"MsgLabel", {88, 56}, ClientRight());
+}
+
 void Driver::CheckPastedCell() {
     // A spreadsheet cell comes with its line break; Ctrl+V in the entry takes the line only.
     PutOnClipboard(Local(L"0.6") + L"\r\n");
@@ -549,6 +640,73 @@ void Driver::CheckPastedCell() {
     PostMessageW(m_calcButton, BM_CLICK, 0, 0);
     const std::wstring expected = L"     z = " + Local(L"0.253347103");
     ExpectText(m_msgLabel, expected, L"the pasted text calculates");
+}
+
+void Driver::CheckLongPastes() {
+    // Each accepted paste's result differs from the one before, so that its arrival shows; the
+    // times are printed for information only.
+    struct Case {
+        std::wstring before;  // the entry's text, all of it selected unless `caretAtEnd`
+        bool caretAtEnd;
+        std::wstring pasted;
+        bool byKeys;  // Shift+Insert in the entry; else a WM_PASTE, as Ctrl+V and the menu send
+        bool taken;   // false: refused with the message, the entry as it was
+        const wchar_t* z;  // what a click afterwards shows
+    };
+    const std::wstring longest = Local(L"0.975") + std::wstring(kLongestPastedEntry - 5, L'0');
+    // A text that normq-cli answers (as 0.975) but that the entry does not take.
+    const std::wstring million = Local(L"0.975") + std::wstring(1000000 - 5, L'0');
+    const Case cases[] = {
+        // Exactly the limit: taken whole and calculated.
+        {L"", false, longest, false, true, L"1.95996398"},
+        // One character more than the limit, with the rest already in the entry.
+        {longest, true, L"0", false, false, L"1.95996398"},
+        // A million digits in place of a short text, by either way of pasting.
+        {Local(L"0.5"), false, million, false, false, L"0"},
+        {Local(L"0.5"), false, million, true, false, L"0"},
+        // Shift+Insert takes the first line only, as Ctrl+V does.
+        {L"", false, Local(L"0.7\r\n0.8"), true, true, L"0.524400513"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring what = std::to_wstring(c.pasted.size()) + L" characters pasted onto " +
+                                  std::to_wstring(c.before.size()) +
+                                  (c.byKeys ? L" by Shift+Insert" : L"");
+        SetText(m_edit1, c.before);
+        SendMessageW(m_edit1, EM_SETSEL, c.caretAtEnd ? c.before.size() : 0, -1);
+        PutOnClipboard(c.pasted);
+        if (c.byKeys && Focus() != m_edit1) {
+            PressKey(VK_TAB, VK_SHIFT);  // the last click left the focus on CalcButton
+            Check(WaitFor([&] { return Focus() == m_edit1; }), L"Shift+Tab: Edit1");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (c.byKeys) {
+            PressKey(VK_INSERT, VK_SHIFT);
+        } else {
+            PostMessageW(m_edit1, WM_PASTE, 0, 0);
+        }
+        const std::size_t line = std::min(c.pasted.find_first_of(L"\r\n"), c.pasted.size());
+        const std::size_t total = c.caretAtEnd ? c.before.size() + line : line;
+        if (c.taken) {
+            const bool arrived =
+                WaitFor([&] { return TextLength(m_edit1) == static_cast<int>(total); });
+            Check(arrived, what + L": the entry holds " + std::to_wstring(TextLength(m_edit1)));
+        } else {
+            ExpectMessageBox(kRefusal);
+            Check(TextLength(m_edit1) == static_cast<int>(c.before.size()) &&
+                      Text(m_edit1).substr(0, 16) == c.before.substr(0, 16),
+                  what + L": refused, the entry as it was");
+        }
+        const auto pasted = std::chrono::steady_clock::now();
+        // The window answers at once afterwards: a click calculates what the entry holds.
+        SetText(m_msgLabel, L"");
+        PostMessageW(m_calcButton, BM_CLICK, 0, 0);
+        ExpectText(m_msgLabel, L"     z = " + Local(c.z), what + L", then a click");
+        const auto clicked = std::chrono::steady_clock::now();
+        Say("time: " + Utf8(what) + ": paste " +
+            std::to_string(std::chrono::duration<double>(pasted - start).count()) +
+            " s (message box included), click " +
+            std::to_string(std::chrono::duration<double>(clicked - pasted).count()) + " s");
+    }
 }
 
 void Driver::CheckResultLineCopies() {
@@ -572,11 +730,20 @@ void Driver::Close() {
 }
 
 bool ParseOptions(int argc, wchar_t** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::wstring name = argv[i];
-        const std::wstring value = argv[i + 1];
-        if (name == L"--scale") {
-            options.scale = std::stoi(value);
+        if (name == L"--layout-only") {
+            options.layoutOnly = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            return false;
+        }
+        const std::wstring value = argv[++i];
+        if (name == L"--dpi") {
+            options.dpi = std::stoi(value);
+        } else if (name == L"--face") {
+            options.face = value;
         } else if (name == L"--separator") {
             options.separator = value;
         } else if (name == L"--close" && (value == L"button" || value == L"box")) {
@@ -585,7 +752,7 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
             return false;
         }
     }
-    return argc % 2 == 1;
+    return true;
 }
 
 }  // namespace
@@ -594,7 +761,8 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n" as written, not "\r\n"
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        Say("usage: window_driver [--scale N] [--separator S] [--close button|box]");
+        Say("usage: window_driver [--dpi D] [--face F] [--separator S] [--close button|box] "
+            "[--layout-only]");
         return 2;
     }
     Driver driver(options);
@@ -602,11 +770,18 @@ int wmain(int argc, wchar_t** argv) {
         driver.CheckLayout();
         driver.CheckStartFocus();
         Screenshot("start");
+        if (options.layoutOnly) {
+            driver.CheckResultLine();
+            driver.Close();
+            Say(std::to_string(g_passes) + " passed, " + std::to_string(g_failures) + " failed");
+            return g_failures == 0 ? 0 : 1;
+        }
         driver.CheckTabOrder();
         driver.CheckEnterInEntryDoesNothing();
         driver.CheckKeysOnFocusedButton();
         driver.CheckTypedTexts();
         driver.CheckPastedCell();
+        driver.CheckLongPastes();
         driver.CheckResultLineCopies();
         driver.Close();
     }

@@ -5,12 +5,18 @@
 # show the window as Windows would, caption and close box included.
 #
 # Runs, each a fresh start of normq.exe in the same Wine prefix:
-#   1. the "." separator at 96 dpi, closed through 「閉じる」; screenshots window-wine-start.png,
-#      window-wine.png (a result) and window-wine-message.png (the message box);
-#   2. the same, closed through the close box;
-#   3. LC_ALL=de_DE.UTF-8, whose separator is ",", at 96 dpi;
-#   4. 192 dpi (LogPixels), every rectangle and font twice the designed one, closed through the
-#      close box; screenshots window-wine-scale2-*.png.
+#   1. as a stock prefix has it, without 「ＭＳ Ｐゴシック」 (as a Windows without the Japanese
+#      supplemental fonts): the layout at 96, 120, 144 and 192 dpi (LogPixels) in the face that
+#      stands in for it, IPAPGothic, every caption whole; screenshots window-wine-stock-DPI-start.png;
+#   then with 「ＭＳ Ｐゴシック」 (and Tahoma, the message box's face) mapped to IPAPGothic:
+#   2. the "." separator at 96 dpi, closed through 「閉じる」; screenshots window-wine-start.png,
+#      window-wine.png (a result) and window-wine-message.png (the message box); pastes up to the
+#      entry's limit and a million digits beyond it, their times printed for information;
+#   3. the same, closed through the close box;
+#   4. LC_ALL=de_DE.UTF-8, whose separator is ",", at 96 dpi;
+#   5. the layout at 120 and 144 dpi; screenshots window-wine-DPI-start.png;
+#   6. 192 dpi, every rectangle and font twice the designed one, closed through the close box;
+#      screenshots window-wine-scale2-*.png.
 # Each run checks that normq.exe ends with status 0.
 #
 # Usage: window_under_wine.sh NORMQ.EXE WINDOW_DRIVER.EXE SCREENSHOT_DIRECTORY
@@ -65,10 +71,6 @@ registry() { wine reg add "$@" /f >/dev/null 2>&1 || fail "wine reg add $*"; }
 registry 'HKCU\Software\Wine' /v Version /d win10
 # Marlett draws the caption buttons; Debian's Wine ships it but does not find it by itself.
 cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-# The window's face, which Windows has, and the face of the captions and the message box, drawn in
-# IPAPGothic, as a Japanese Windows draws its own in a Japanese face.
-registry 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic
-registry 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d IPAPGothic
 # One virtual desktop over the whole screen, in which Wine draws the frames as Windows does.
 registry 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
 registry 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1000
@@ -124,13 +126,37 @@ run() {
     echo "normq.exe ended with status 0"
 }
 
+# The screen's DPI and the font replacements are read when the prefix's programs start: a new
+# wineserver after each change.
+set_dpi() {
+    wineserver --kill 2>/dev/null || true  # none may be running
+    registry 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1"
+    wineserver --wait
+}
+
+# The face that stands in for 「ＭＳ Ｐゴシック」 here: the first proportional Japanese face of the
+# window's list that this system has (Debian's fonts-ipafont-gothic).
+stock_face=IPAPGothic
+fc-list "$stock_face" | grep -q . || fail "no $stock_face installed (fonts-ipafont-gothic)"
+for dpi in 96 120 144 192; do
+    set_dpi "$dpi"
+    run "stock prefix, $dpi dpi" C.UTF-8 "window-wine-stock-$dpi" --dpi "$dpi" \
+        --face "$stock_face" --layout-only
+done
+
+# The window's face, which a Japanese Windows has, and the face of the captions and the message
+# box, drawn in IPAPGothic, as a Japanese Windows draws its own in a Japanese face.
+wineserver --kill 2>/dev/null || true
+registry 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic
+registry 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d IPAPGothic
+set_dpi 96
 run "point separator, 96 dpi, 「閉じる」" C.UTF-8 window-wine --close button
 run "point separator, 96 dpi, close box" C.UTF-8 "" --close box
 run "comma separator (de_DE), 96 dpi" de_DE.UTF-8 "" --separator , --close button
-
-# The screen's DPI is read when the prefix's programs start: a new wineserver after the change.
-wineserver --kill
-registry 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192
-wineserver --wait
-run "point separator, 192 dpi, close box" C.UTF-8 window-wine-scale2 --scale 2 --close box
+for dpi in 120 144; do
+    set_dpi "$dpi"
+    run "point separator, $dpi dpi" C.UTF-8 "window-wine-$dpi" --dpi "$dpi" --layout-only
+done
+set_dpi 192
+run "point separator, 192 dpi, close box" C.UTF-8 window-wine-scale2 --dpi 192 --close box
 echo "window_under_wine: all runs passed"
