@@ -21,8 +21,13 @@ deps:
 	@bash scripts/install-deps.sh
 
 # The project's own builds treat warnings as errors; a packager running CMake directly does not.
+# One configure line for each build, Linux's and the Windows cross build's.
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+CONFIGURE_WINDOWS = cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The large inputs (a few gigabytes streamed through pipes, and the address-space sweep: about a
@@ -65,16 +70,15 @@ windows-deps:
 	@bash scripts/install-deps.sh --windows
 
 windows: windows-deps
-	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
-		-DNORMQ_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli $(CMAKE_FLAGS)
+	$(CONFIGURE_WINDOWS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # The Windows build's tests under Wine; normq-cli.exe is compared with the Linux normq-cli, which is
-# built first.
+# built first and named to the Windows build here, where it exists.
 test-windows: deps windows
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq-cli
+	$(CONFIGURE_WINDOWS) -DNORMQ_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The Windows packages: $(WINDOWS_DIR)/normq-<version>-windows-x64.zip and the installer

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Static checks over our own sources: clang-format (check mode), clang-tidy, cppcheck.
-# Any finding fails the run.
+# Static checks over our own sources: clang-format (check mode), clang-tidy, cppcheck, and the CI
+# workflow against GitHub's schema (action-validator, through npm). Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -37,4 +37,11 @@ cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --s
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++17 \
     --library=googletest --library=windows --inline-suppr \
     --suppress=missingIncludeSystem -I . "${windows_units[@]}"
+echo "== workflows"
+# A pinned version, fetched by npx from npm's registry at its first run and cached after.
+action_validator=@action-validator/cli@0.6.0
+command -v npx >/dev/null || bash scripts/install-deps.sh npm
+for workflow in .github/workflows/*.yml; do
+    npx --yes "$action_validator" "$workflow"
+done
 echo "lint: clean"

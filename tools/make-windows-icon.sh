@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders desktop/io.github.normq.Normq.svg at the sizes Windows asks an executable's icon for
 # (16 to 48 in lists and title bars, 64 and 256 in Explorer's larger views) and packs them into
-# packaging/windows/normq.ico. Run it after changing the SVG and commit the result; the build
-# only reads the .ico, so it needs neither tool.
+# windows/normq.ico, which both programs and the installer show. Run it after changing the SVG
+# and commit the result; the build only reads the .ico, so it needs neither tool.
 # Needs: rsvg-convert (librsvg2-bin) and icotool (icoutils).
 set -euo pipefail
 
@@ -19,4 +19,4 @@ done
 rsvg-convert -w 256 -h 256 -o "$work/256.png" "$svg"
 # The 256-pixel image stays PNG inside the .ico, as Windows Vista and later read it; the smaller
 # ones become 32-bit bitmaps, which every Windows reads.
-icotool --create --output="$here/../packaging/windows/normq.ico" "${small[@]}" --raw="$work/256.png"
+icotool --create --output="$here/../windows/normq.ico" "${small[@]}" --raw="$work/256.png"

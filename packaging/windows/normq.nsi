@@ -1,9 +1,12 @@
 ; The installer for 64-bit Windows, normq-<version>-setup-x64.exe. packaging/windows/CMakeLists.txt
 ; runs it (make windows-package) as
-;   makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DICON=<.ico> -DOUTFILE=<exe> normq.nsi
-; where STAGE holds the files of the zip, which are the files it installs.
+;   makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DCOPYRIGHT=<line> -DSTAGE=<dir> -DICON=<.ico>
+;            -DREMOVER=<uninstall.exe> -DOUTFILE=<exe> normq.nsi
+; where STAGE holds the files of the zip, which are the files it installs, and REMOVER the
+; uninstaller made from uninstall.nsi.
 ; Silent: setup.exe /S installs into Program Files (/D=<dir>, last, chooses another folder);
-; uninstall.exe /S removes it again.
+; uninstall.exe /S removes it again. Both refuse, changing nothing, while normq runs: silently
+; with exit status 2, interactively after asking to close it.
 
 Unicode true
 ; A 64-bit installer: it writes the 64-bit registry and Program Files without redirection, and
@@ -12,13 +15,14 @@ Target amd64-unicode
 RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma
+; A file that cannot be written stops the installation instead of being skipped.
+AllowSkipFiles off
 
 !include MUI2.nsh
+!include "${__FILEDIR__}/common.nsh"
 
-!define NAME "正規分位点 normq"
-!define PUBLISHER "The normq developers"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\normq"
-!define UNINSTALLER "uninstall.exe"
+; The uninstaller, REMOVER, is a program of its own (uninstall.nsi), not NSIS's built-in one, which
+; copies itself away and exits with 0 before it has removed anything.
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -27,16 +31,14 @@ InstallDir "$PROGRAMFILES64\normq"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 
 !define MUI_ICON "${ICON}"
-!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\normq.exe"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
 ; The pages follow Windows' display language: Japanese there, English everywhere else.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro NormqLangStrings
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "normq"
@@ -46,35 +48,33 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "normq ${VERSION} setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 
-; The one list of the installed files, so that the uninstaller removes exactly these.
-!macro ForEachFile MACRO
-    !insertmacro ${MACRO} "normq.exe"
-    !insertmacro ${MACRO} "normq-cli.exe"
-    !insertmacro ${MACRO} "LICENSE.txt"
-    !insertmacro ${MACRO} "README.txt"
-!macroend
 !macro InstallFile FILE
+    ClearErrors
     File "${STAGE}/${FILE}"
-!macroend
-!macro RemoveFile FILE
-    Delete "$INSTDIR\${FILE}"
+    !insertmacro StopOnError "$INSTDIR\${FILE}"
 !macroend
 
 Function .onInit
     ; The Start-menu entry is for every user, as the programs in Program Files are.
     SetShellVarContext all
-FunctionEnd
-
-Function un.onInit
-    SetShellVarContext all
+    ; Before the first page, so that a silent run ends here.
+    !insertmacro StopIfNormqRuns
 FunctionEnd
 
 Section "normq" SectionMain
     SectionIn RO
+    ; Again: normq may have been started while the pages were shown.
+    !insertmacro StopIfNormqRuns
+    ClearErrors
     SetOutPath "$INSTDIR"
+    !insertmacro StopOnError "$INSTDIR"
     !insertmacro ForEachFile InstallFile
-    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+    ClearErrors
+    File "/oname=${UNINSTALLER}" "${REMOVER}"
+    !insertmacro StopOnError "$INSTDIR\${UNINSTALLER}"
+    ClearErrors
     CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\normq.exe"
+    !insertmacro StopOnError "$SMPROGRAMS\${NAME}.lnk"
 
     ; Apps & features (and Programs and Features) list the program from this key.
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
@@ -90,13 +90,5 @@ Section "normq" SectionMain
     ; In KiB, the unit Windows reads it in.
     SectionGetSize ${SectionMain} $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
-SectionEnd
-
-Section "Uninstall"
-    Delete "$SMPROGRAMS\${NAME}.lnk"
-    !insertmacro ForEachFile RemoveFile
-    Delete "$INSTDIR\${UNINSTALLER}"
-    ; Only if empty: whatever else the user put there stays.
-    RMDir "$INSTDIR"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro StopOnError "HKLM\${UNINSTALL_KEY}"
 SectionEnd

@@ -1,18 +1,20 @@
-#!/usr/bin/env python3
-"""The Windows packages as a user gets them: the zip's files, and the installer installed and
-removed silently under Wine in a prefix of the test's own.
+"""The Windows packages as a user gets them: the zip's files, and the installer and the
+uninstaller run silently under Wine in a prefix of the test's own: onto an empty machine and over
+an older version, with normq running and without.
 
     test_packages.py --setup EXE --zip ZIP --version X.Y.Z --normq EXE --normq-cli EXE
-                     --source-dir DIR
+                     --source-dir DIR --makensis PROGRAM
 """
 
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
@@ -164,14 +166,65 @@ class Wine:
             # offer to install Mono or Gecko while the prefix is set up.
             "WINEDLLOVERRIDES": "winemenubuilder.exe,mscoree,mshtml=d",
         })
-        # Silent installs open no window; without a display none can appear by mistake.
+        # Silent installs open no window; without a display none can appear by mistake. The
+        # window that runs during an install gets a private X server of its own (start).
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+        self.xvfb = None
+        # The prefix made before any program runs: its first start leaves Wine's services
+        # running, which would hold the streams of whatever program started them.
+        subprocess.run(["wineboot", "--init"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                       check=False)
+        self.wait()
 
     def run(self, *argv, timeout=180):
-        return subprocess.run(["wine", *argv], env=self.env, capture_output=True,
-                              timeout=timeout)
+        """Runs a program to its end. Its streams go to files, not pipes: the Wine services that
+        a program starts (explorer.exe for the desktop) inherit them and outlive it."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            result = subprocess.run(["wine", *argv], env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=out, stderr=err, timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            result.stdout, result.stderr = out.read(), err.read()
+        return result
+
+    def start(self, program):
+        """Starts a program and leaves it running: normq-cli waits on its input, the window on a
+        private X server. Returns once Wine lists it among the prefix's processes."""
+        env = self.env
+        if program.endswith(r"\normq.exe"):
+            if self.xvfb is None:
+                read, write = os.pipe()
+                self.xvfb = subprocess.Popen(
+                    ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+                os.close(write)
+                with os.fdopen(read) as f:
+                    self.display = ":" + f.readline().strip()
+            env = dict(env, DISPLAY=self.display)
+        process = subprocess.Popen(["wine", program], env=env, stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        name = program.rpartition("\\")[2]
+        for _ in range(100):
+            if name in self.processes() or process.poll() is not None:
+                break
+            time.sleep(0.5)
+        check(process.poll() is None, f"{program} running")
+        return process
+
+    def processes(self):
+        """The executable names of the prefix's running processes, as Windows lists them
+        (winedbg's list, which Wine fills once a process has started, not when Linux sees it)."""
+        listing = self.run("winedbg", "--command", "info process").stdout
+        return set(re.findall(r"'([^']+)'", listing.decode(errors="replace")))
+
+    def stop(self, process):
+        process.kill()
+        process.wait()
+        self.wait()
 
     def wait(self):
         """Waits until every program in the prefix has ended."""
@@ -204,91 +257,200 @@ class Wine:
 
     def close(self):
         subprocess.run([self.wineserver, "-k"], env=self.env, check=False)
+        if self.xvfb is not None:
+            self.xvfb.kill()
+            self.xvfb.wait()
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 
-def check_installer(setup, version, zipped):
+def older_setup(args, zipped, directory):
+    """An installer of version 0.9.0: the same files, the programs' version resources rewritten
+    to that version, made with the same script."""
+    old_version = "0.9.0"
+    stage = os.path.join(directory, "stage")
+    os.makedirs(stage)
+    for name, data in zipped.items():
+        if name.endswith(".exe"):
+            # VS_FIXEDFILEINFO's file and product versions follow its signature and structure
+            # version; the version strings have the length of the new ones.
+            fixed = data.index(struct.pack("<I", 0xFEEF04BD))
+            numbers = struct.pack("<IIII", 9, 0, 9, 0)
+            data = data[:fixed + 8] + numbers + data[fixed + 24:]
+            data = data.replace(f"{args.version}\0".encode("utf-16-le"),
+                                f"{old_version}\0".encode("utf-16-le"))
+        with open(os.path.join(stage, name), "wb") as f:
+            f.write(data)
+    setup = os.path.join(directory, f"normq-{old_version}-setup-x64.exe")
+    remover = os.path.join(directory, "uninstall.exe")
+    scripts = os.path.join(args.source_dir, "packaging", "windows")
+    defines = [f"-DVERSION={old_version}", "-DCOPYRIGHT=Copyright",
+               f"-DICON={os.path.join(args.source_dir, 'windows', 'normq.ico')}"]
+    for script, more in (("uninstall.nsi", [f"-DOUTFILE={remover}"]),
+                         ("normq.nsi", [f"-DSTAGE={stage}", f"-DREMOVER={remover}",
+                                        f"-DOUTFILE={setup}"])):
+        subprocess.run([args.makensis, "-V2", "-INPUTCHARSET", "UTF8", *defines, *more,
+                        os.path.join(scripts, script)], check=True)
+    return setup, old_version
+
+
+def installed_state(wine):
+    """What a user sees of an installation: the folder's files and their bytes, the Start-menu
+    entry, and the list of apps' key."""
+    install_dir = wine.path(INSTALL_DIR)
+    files = {}
+    if os.path.isdir(install_dir):
+        for name in sorted(os.listdir(install_dir)):
+            with open(os.path.join(install_dir, name), "rb") as f:
+                files[name] = f.read()
+    shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
+                         f"\\{NAME}.lnk")
+    return files, os.path.isfile(shortcut), wine.registry_key(UNINSTALL_KEY)
+
+
+def check_refused(wine, argv, program, what):
+    """With program running, argv fails with a non-zero status and changes nothing."""
+    before = installed_state(wine)
+    running = wine.start(program)
+    result = wine.run(*argv)
+    check(result.returncode != 0, f"{what} with {program} running exits with "
+          f"{result.returncode}, not 0")
+    still = running.poll() is None
+    wine.stop(running)
+    check(still, f"{program} still running after {what}")
+    after = installed_state(wine)
+    check(after[0].keys() == before[0].keys() and after[0] == before[0],
+          f"{what} refused with {program} running leaves the files: "
+          f"{sorted(after[0])} against {sorted(before[0])}")
+    check(after[1:] == before[1:], f"{what} refused leaves the Start-menu entry and the key: "
+          f"{after[1:]} against {before[1:]}")
+
+
+def check_installation(wine, version, zipped):
+    """The installation of this version, as the installer leaves it."""
+    install_dir = wine.path(INSTALL_DIR)
+    files, shortcut_present, values = installed_state(wine)
+    check(sorted(files) == sorted([*zipped, "uninstall.exe"]),
+          f"installed in {INSTALL_DIR}: {sorted(files)}")
+    for name, data in zipped.items():
+        check(files.get(name) == data, f"{name} installed as packed")
+        if name.endswith(".exe") and name in files:
+            exe_path = os.path.join(install_dir, name)
+            file_version, _ = version_info(resource(exe_path, 16))
+            check(file_version == version + ".0", f"installed {name}'s version {file_version}")
+
+    shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
+                         f"\\{NAME}.lnk")
+    if check(shortcut_present, f"the Start-menu entry {shortcut}"):
+        with open(shortcut, "rb") as f:
+            link = f.read()
+        target = INSTALL_DIR + r"\normq.exe"
+        check(target.encode("utf-16-le") in link or target.encode("ascii") in link,
+              f"the Start-menu entry starts {target}")
+
+    if not check(values is not None, f"the key {UNINSTALL_KEY}"):
+        return None
+    values = dict(values)
+    size = values.pop("EstimatedSize", None)
+    # The packed files and the uninstaller; makensis counts each file in whole KiB, rounded up.
+    packed = [len(data) for data in zipped.values()] + [len(files.get("uninstall.exe", b""))]
+    packed_kib = sum(packed) / 1024
+    check(isinstance(size, int) and packed_kib <= size <= packed_kib + len(packed),
+          f"EstimatedSize {size} KiB for {packed_kib:.1f} KiB of files")
+    uninstaller = INSTALL_DIR + r"\uninstall.exe"
+    expected = {
+        "DisplayName": NAME,
+        "DisplayVersion": version,
+        "Publisher": "The normq developers",
+        "DisplayIcon": INSTALL_DIR + r"\normq.exe",
+        "InstallLocation": INSTALL_DIR,
+        "UninstallString": f'"{uninstaller}"',
+        "QuietUninstallString": f'"{uninstaller}" /S',
+        "NoModify": 1,
+        "NoRepair": 1,
+    }
+    check(values == expected, f"the uninstall key's values: {values}")
+
+    cli = wine.run(INSTALL_DIR + r"\normq-cli.exe", "0.975")
+    check(cli.returncode == 0 and cli.stdout == b"1.95996398\n",
+          f"the installed normq-cli answers 0.975: {cli.returncode} {cli.stdout!r} "
+          f"{cli.stderr!r}")
+    return values
+
+
+def check_installer(args, version, zipped):
+    setup = os.path.abspath(args.setup)
     wine = Wine()
+    directory = tempfile.mkdtemp(prefix="normq-package-old.")
     try:
+        old_setup, old_version = older_setup(args, zipped, directory)
+
+        # Nothing installed, and a copy of normq-cli from the zip running elsewhere: the
+        # installer refuses, and nothing is installed.
+        unzipped = wine.path(r"C:\unzipped")
+        os.makedirs(unzipped)
+        with open(os.path.join(unzipped, "normq-cli.exe"), "wb") as f:
+            f.write(zipped["normq-cli.exe"])
+        check_refused(wine, [setup, "/S"], r"C:\unzipped\normq-cli.exe", "setup /S")
+        check(not os.path.exists(wine.path(INSTALL_DIR)), f"{INSTALL_DIR} not made")
+
+        result = wine.run(old_setup, "/S")
+        if not check(result.returncode == 0,
+                     f"the older setup /S exits with 0, not {result.returncode}"):
+            return
+        wine.wait()
+        check(wine.registry_key(UNINSTALL_KEY).get("DisplayVersion") == old_version,
+              f"version {old_version} listed")
+
+        # The older version's window running: the upgrade refuses and keeps the older version.
+        check_refused(wine, [setup, "/S"], INSTALL_DIR + r"\normq.exe", "setup /S over it")
+
         result = wine.run(setup, "/S")
         if not check(result.returncode == 0, f"setup /S exits with 0, not {result.returncode}"):
             return
         wine.wait()
-
-        install_dir = wine.path(INSTALL_DIR)
-        installed = sorted(os.listdir(install_dir)) if os.path.isdir(install_dir) else []
-        check(installed == sorted([*zipped, "uninstall.exe"]),
-              f"installed in {INSTALL_DIR}: {installed}")
-        for name, data in zipped.items():
-            path = os.path.join(install_dir, name)
-            if os.path.exists(path):
-                with open(path, "rb") as f:
-                    check(f.read() == data, f"{name} installed as packed")
-
-        shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
-                             f"\\{NAME}.lnk")
-        if check(os.path.isfile(shortcut), f"the Start-menu entry {shortcut}"):
-            with open(shortcut, "rb") as f:
-                link = f.read()
-            target = INSTALL_DIR + r"\normq.exe"
-            check(target.encode("utf-16-le") in link or target.encode("ascii") in link,
-                  f"the Start-menu entry starts {target}")
-
-        values = wine.registry_key(UNINSTALL_KEY)
-        if not check(values is not None, f"the key {UNINSTALL_KEY}"):
+        values = check_installation(wine, version, zipped)
+        if values is None:
             return
-        size = values.pop("EstimatedSize", None)
-        packed_kib = sum(len(data) for data in zipped.values()) / 1024
-        # makensis counts each file in whole KiB, rounded up.
-        check(isinstance(size, int) and packed_kib <= size <= packed_kib + len(zipped),
-              f"EstimatedSize {size} KiB for {packed_kib:.1f} KiB of files")
-        uninstaller = INSTALL_DIR + r"\uninstall.exe"
-        expected = {
-            "DisplayName": NAME,
-            "DisplayVersion": version,
-            "Publisher": "The normq developers",
-            "DisplayIcon": INSTALL_DIR + r"\normq.exe",
-            "InstallLocation": INSTALL_DIR,
-            "UninstallString": f'"{uninstaller}"',
-            "QuietUninstallString": f'"{uninstaller}" /S',
-            "NoModify": 1,
-            "NoRepair": 1,
-        }
-        check(values == expected, f"the uninstall key's values: {values}")
 
-        cli = wine.run(INSTALL_DIR + r"\normq-cli.exe", "0.975")
-        check(cli.returncode == 0 and cli.stdout == b"1.95996398\n",
-              f"the installed normq-cli answers 0.975: {cli.returncode} {cli.stdout!r} "
-              f"{cli.stderr!r}")
+        # The uninstaller refuses while the installed normq-cli runs, and leaves it all listed.
+        uninstall = values["QuietUninstallString"]
+        program, _, options = uninstall.partition('" ')
+        check_refused(wine, [program.strip('"'), options], INSTALL_DIR + r"\normq-cli.exe",
+                      "uninstall /S")
 
         # A file of the user's own in the folder, which the uninstaller must leave alone.
+        install_dir = wine.path(INSTALL_DIR)
         with open(os.path.join(install_dir, "notes.txt"), "wb") as f:
             f.write(b"mine\r\n")
-        # As Apps & features runs it: the uninstaller copies itself to the temporary folder,
-        # starts the copy and returns, so wait for the prefix's programs to end. (_?= would
-        # wait, but keeps the uninstaller and its folder, which this checks are removed.)
-        program, _, options = values.get("QuietUninstallString", "").partition('" ')
+        # As Apps & features runs it. Its exit status comes once every file but its own is gone;
+        # a copy of it removes that one when it has ended, so wait for the prefix's programs.
         result = wine.run(program.strip('"'), options)
         check(result.returncode == 0, f"uninstall /S exits with 0, not {result.returncode}")
+        files, shortcut_present, key = installed_state(wine)
+        check(sorted(files) in (["notes.txt"], ["notes.txt", "uninstall.exe"]),
+              f"on its exit, all but the uninstaller removed: {sorted(files)}")
+        check(not shortcut_present, "the Start-menu entry removed")
+        check(key is None, "the uninstall key removed")
         wine.wait()
         left = sorted(os.listdir(install_dir)) if os.path.isdir(install_dir) else []
         check(left == ["notes.txt"], f"only the user's file left in {INSTALL_DIR}: {left}")
-        check(not os.path.exists(shortcut), "the Start-menu entry removed")
-        check(wine.registry_key(UNINSTALL_KEY) is None, "the uninstall key removed")
     finally:
         wine.close()
+        shutil.rmtree(directory, ignore_errors=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("--setup", "--zip", "--version", "--normq", "--normq-cli", "--source-dir"):
+    for option in ("--setup", "--zip", "--version", "--normq", "--normq-cli", "--source-dir",
+                   "--makensis"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
+    args.source_dir = os.path.abspath(args.source_dir)
     zipped = check_zip(args.zip, args)
     with open(os.path.join(args.source_dir, "LICENSE"), encoding="utf-8") as f:
         copyright_line = next(line.strip() for line in f if line.startswith("Copyright "))
     check_resources(zipped, args.version, copyright_line)
-    check_installer(os.path.abspath(args.setup), args.version, zipped)
+    check_installer(args, args.version, zipped)
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)
         return 1
