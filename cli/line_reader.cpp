@@ -4,8 +4,8 @@
 
 #include "cli/answering.h"
 #include "cli/diagnostics.h"
+#include "cli/open_line.h"
 #include "cli/standard_streams.h"
-#include "text/decimal_scanner.h"
 
 namespace normq::cli {
 namespace {
@@ -20,48 +20,6 @@ std::string_view LineText(std::string_view line) {
     }
     return line;
 }
-
-// A line that is still arriving, fed to the conversion a piece at a time. A carriage return that
-// ends a piece is held back until the next byte shows whether it ends the line, as LineText
-// removes it.
-class OpenLine {
-public:
-    explicit OpenLine(std::string_view separator) : m_scanner(separator) {}
-
-    bool IsOpen() const { return m_open; }
-
-    void Feed(std::string_view piece) {
-        if (!m_open) {
-            m_scanner.Restart();
-            m_open = true;
-        }
-        if (piece.empty()) {
-            return;
-        }
-        if (m_carriageReturnHeld) {
-            m_scanner.Feed("\r");
-        }
-        m_carriageReturnHeld = piece.back() == '\r';
-        if (m_carriageReturnHeld) {
-            piece.remove_suffix(1);
-        }
-        m_scanner.Feed(piece);
-    }
-
-    // The line's text once it has ended, by a newline or by the end of input: a carriage return
-    // still held back is not part of it.
-    const DecimalScanner& Text() const { return m_scanner; }
-
-    void Close() {
-        m_open = false;
-        m_carriageReturnHeld = false;
-    }
-
-private:
-    DecimalScanner m_scanner;
-    bool m_open = false;
-    bool m_carriageReturnHeld = false;
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "cli/answering.h"
 #include "cli/diagnostics.h"
 #include "cli/line_reader.h"
+#include "cli/output.h"
 #include "cli/standard_streams.h"
 #include "system/locale.h"
 #include "text/decimal_separator.h"
