@@ -189,6 +189,11 @@ const PiecesCase kPiecesCases[] = {
     {{"over_many_reads"}, {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
     {{"between_whole_lines"}, {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
     {{"carriage_return_then_newline"}, {"0.975\r", "\n"}, "1.95996398\n"},
+    // The carriage return held at the end of a read is forgotten once its line is answered, also
+    // when the next line is still open at the end of the read that ended it.
+    {{"carriage_return_then_newline_and_an_open_line"},
+     {"0.975\r", "\n0.9", "75\n"},
+     "1.95996398\n1.95996398\n"},
     {{"carriage_return_alone"}, {"0.975", "\r", "\n"}, "1.95996398\n"},
     {{"carriage_return_inside"}, {"0.9\r", "75\n"}, kRefused},
     {{"two_carriage_returns"}, {"0.975\r", "\r\n"}, kRefused},
@@ -268,6 +273,38 @@ TEST(NormqCli, NonBlockingOutputIsWaitedFor) {
 constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
 constexpr rlim_t kThreadStack = rlim_t{512} << 20;
 
+// A number from /proc/PID/status, such as "VmSize:" (KiB) or "Threads:".
+long StatusField(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key && key != field) {
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    status >> value;
+    return value;
+}
+
+// Runs normq-cli on `lines` from standard input, and counts its threads once it has answered
+// them and while its input is still open: a thread started for a batch lives until the end.
+CliRun RunCountingThreads(const std::vector<std::string>& lines, const ChildSetUp& setUp,
+                          long& threads) {
+    const Child child = StartCli({}, {}, setUp);
+    std::string input;
+    for (const std::string& line : lines) {
+        input += line + "\n";
+    }
+    Send(child, input);  // under the size that a pipe passes in one piece: one read, one batch
+    std::string answers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        answers += ReadLine(child);
+    }
+    threads = StatusField(child.pid, "Threads:");
+    CliRun run = Finish(child, [](int) {});
+    run.out.insert(0, answers);
+    return run;
+}
+
 void LeaveNoRoomForAThread() {
     SetSoftLimit(RLIMIT_STACK, kThreadStack);
     SetSoftLimit(RLIMIT_AS, kAddressSpace);
@@ -284,33 +321,26 @@ TEST(NormqCli, WithoutASecondThreadTheAnswersAreTheSame) {
     }
     // Enough texts in one read, or as arguments, to be shared between two threads.
     std::vector<std::string> texts;
-    std::string lines;
     for (int i = 1; i <= 300; ++i) {
         texts.push_back("0." + std::to_string(1000 + i).substr(1));
-        lines += texts.back() + "\n";
     }
-    for (const bool asArguments : {false, true}) {
-        SCOPED_TRACE(asArguments ? "arguments" : "standard input");
-        const std::vector<std::string> arguments = asArguments ? texts : std::vector<std::string>{};
-        const std::string input = asArguments ? "" : lines;
-        const CliRun shared = RunCli(arguments, input);
-        const CliRun alone = RunCli(arguments, input, {}, LeaveNoRoomForAThread);
-        EXPECT_EQ(std::count(shared.out.begin(), shared.out.end(), '\n'), 300);
-        EXPECT_EQ(shared.status, 0);
-        EXPECT_EQ(alone.out, shared.out);
-        EXPECT_EQ(alone.status, 0) << alone.err;
-    }
-}
+    long sharedThreads = 0;
+    long aloneThreads = 0;
+    const CliRun shared = RunCountingThreads(texts, {}, sharedThreads);
+    const CliRun alone = RunCountingThreads(texts, LeaveNoRoomForAThread, aloneThreads);
+    EXPECT_EQ(std::count(shared.out.begin(), shared.out.end(), '\n'), 300);
+    EXPECT_EQ(shared.status, 0);
+    EXPECT_EQ(sharedThreads, 2) << "the ordinary run shares a batch with a second thread";
+    EXPECT_EQ(alone.out, shared.out);
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(aloneThreads, 1);
 
-long VmSizeKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long value = 0;
-    while (status >> key && key != "VmSize:") {
-        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    status >> value;
-    return value;
+    const CliRun sharedArguments = RunCli(texts, "");
+    const CliRun aloneArguments = RunCli(texts, "", {}, LeaveNoRoomForAThread);
+    EXPECT_EQ(sharedArguments.out, shared.out);
+    EXPECT_EQ(sharedArguments.status, 0);
+    EXPECT_EQ(aloneArguments.out, shared.out);
+    EXPECT_EQ(aloneArguments.status, 0) << aloneArguments.err;
 }
 
 TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnough) {
@@ -331,7 +361,7 @@ TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnoug
     // that follow fill batch after batch, which take no more memory than the first lines did.
     rlimit space{};
     ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, nullptr, &space), 0);
-    space.rlim_cur = static_cast<rlim_t>(VmSizeKiB(child.pid)) << 10;
+    space.rlim_cur = static_cast<rlim_t>(StatusField(child.pid, "VmSize:")) << 10;
     ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, &space, nullptr), 0);
     constexpr int kRepeats = 40000;
     const CliRun run = Finish(child, [&](int fd) { WriteAll(fd, Repeated(kinds, kRepeats)); });
@@ -341,6 +371,7 @@ TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnoug
 }
 
 struct OutOfMemoryCase : testing::NamedRow {
+    int signal;                       // SIGUSR1: every allocation fails; SIGUSR2: only the next
     std::vector<std::string> pieces;  // each arrives in a read of its own
 };
 
@@ -353,7 +384,7 @@ TEST_P(NormqCliOutOfMemory, KeepsTheLinesAlreadyWrittenAndGivesStatusTwo) {
     const Child child = StartCli({}, {AllocationFailingOnSignal()});
     Send(child, "0.5\n");
     ASSERT_EQ(ReadLine(child), "0\n");
-    kill(child.pid, SIGUSR1);  // from here on no allocation succeeds
+    kill(child.pid, GetParam().signal);
     const CliRun run = Finish(child, [](int fd) {
         const std::vector<std::string>& pieces = GetParam().pieces;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -369,11 +400,14 @@ TEST_P(NormqCliOutOfMemory, KeepsTheLinesAlreadyWrittenAndGivesStatusTwo) {
 }
 
 // A text of more digits than a string holds without allocating: as a whole line, or cut between
-// reads and so fed to the conversion as it arrives. Nothing after it is answered.
+// reads and so fed to the conversion as it arrives. Nothing after it is answered. A single failed
+// allocation is no refusal of the text either: the text was never read whole.
 const std::string kManyDigits = "0." + std::string(100, '3');
 const OutOfMemoryCase kOutOfMemoryCases[] = {
-    {{"whole_line"}, {kManyDigits + "\n0.5\n"}},
-    {{"line_cut_between_reads"}, {kManyDigits, "\n0.5\n"}},
+    {{"whole_line"}, SIGUSR1, {kManyDigits + "\n0.5\n"}},
+    {{"line_cut_between_reads"}, SIGUSR1, {kManyDigits, "\n0.5\n"}},
+    {{"one_failure_in_a_whole_line"}, SIGUSR2, {kManyDigits + "\n0.5\n"}},
+    {{"one_failure_in_a_line_cut_between_reads"}, SIGUSR2, {kManyDigits, "\n0.5\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(InAConversion, NormqCliOutOfMemory, ::testing::ValuesIn(kOutOfMemoryCases),
