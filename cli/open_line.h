@@ -7,26 +7,23 @@
 
 namespace normq::cli {
 
-// A carriage return that ends a piece is held back until the next byte shows whether it ends the
-// line, as a carriage return before the newline is not part of the text.
 class OpenLine {
 public:
     explicit OpenLine(std::string_view separator) : m_scanner(separator) {}
 
     bool IsOpen() const { return m_open; }
 
+    // Adds a piece of the line, which opens it if it was not; pieces hold no line end.
     void Feed(std::string_view piece);
 
-    // The line's text once it has ended, by a newline or by the end of input: a carriage return
-    // still held back is not part of it.
+    // The line's text once it has ended.
     const DecimalScanner& Text() const { return m_scanner; }
 
-    void Close();
+    void Close() { m_open = false; }
 
 private:
     DecimalScanner m_scanner;
     bool m_open = false;
-    bool m_carriageReturnHeld = false;
 };
 
 }  // namespace normq::cli

@@ -52,6 +52,8 @@ std::string ReadLine(const Child& child) {
     return line;
 }
 
+using namespace std::string_literals;
+
 const std::string kRefused = "設定された値が不適切です\n";
 
 TEST(NormqCli, ArgumentsAreTextsAndStatusSaysWhetherAllWereAccepted) {
@@ -161,6 +163,17 @@ void Redirect(int fd, const char* path, int flags) {
     close(opened);
 }
 
+// `units` as UTF-16 bytes in the given order, after the byte-order mark U+FEFF.
+std::string Utf16(std::u16string_view units, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + std::u16string(units)) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 struct PiecesCase : testing::NamedRow {
     std::vector<std::string> pieces;  // each arrives in a read of its own
     std::string expected;
@@ -180,8 +193,8 @@ TEST_P(NormqCliPieces, ALineCutBetweenReadsGetsTheAnswerOfTheWholeLine) {
     EXPECT_EQ(run.status, expected.find(kRefused) == std::string::npos ? 0 : 1);
 }
 
-// A carriage return is removed only where a newline or the end of input follows it, whichever
-// read brings that.
+// A line ends at LF, CR LF or CR alone, whichever reads bring them: a CR LF cut between reads is
+// one line end.
 const PiecesCase kPiecesCases[] = {
     {{"among_digits"}, {"0.9", "75\n"}, "1.95996398\n"},
     {{"at_the_separator"}, {"0", ".975\n"}, "1.95996398\n"},
@@ -189,19 +202,116 @@ const PiecesCase kPiecesCases[] = {
     {{"over_many_reads"}, {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
     {{"between_whole_lines"}, {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
     {{"carriage_return_then_newline"}, {"0.975\r", "\n"}, "1.95996398\n"},
-    // The carriage return held at the end of a read is forgotten once its line is answered, also
-    // when the next line is still open at the end of the read that ended it.
+    // The carriage return at the end of a read ends its line, and the newline that begins the next
+    // read is no line of its own, also when the next line is still open at the end of that read.
     {{"carriage_return_then_newline_and_an_open_line"},
      {"0.975\r", "\n0.9", "75\n"},
      "1.95996398\n1.95996398\n"},
     {{"carriage_return_alone"}, {"0.975", "\r", "\n"}, "1.95996398\n"},
-    {{"carriage_return_inside"}, {"0.9\r", "75\n"}, kRefused},
-    {{"two_carriage_returns"}, {"0.975\r", "\r\n"}, kRefused},
+    {{"carriage_return_inside"}, {"0.9\r", "75\n"}, "1.28155157\n" + kRefused},
+    {{"two_carriage_returns"}, {"0.975\r", "\r\n"}, "1.95996398\n" + kRefused},
+    // After a CR LF cut between reads, a newline that begins a later read is a line end again.
+    {{"carriage_return_newline_then_an_empty_line"},
+     {"0.5\r", "\n", "\n0.5\n"},
+     "0\n" + kRefused + "0\n"},
     {{"carriage_return_at_end_of_input"}, {"0.", "5\r"}, "0\n"},
     {{"lone_carriage_return_at_end"}, {"0.5\n", "\r"}, "0\n" + kRefused},
+    // A byte-order mark cut between reads is still one; a UTF-16 unit or pair cut between reads
+    // is read whole.
+    {{"utf8_mark_cut"},
+     {"\xEF", "\xBB",
+      "\xBF"
+      "0.975\n"},
+     "1.95996398\n"},
+    {{"utf16_mark_cut"},
+     {"\xFF",
+      "\xFE"
+      "0\0.\0"
+      "5\0\n\0"s},
+     "0\n"},
+    {{"utf16_units_cut"},
+     {Utf16(u"0.9", false) + "7",
+      "\0"
+      "5\0\r"s,
+      "\0\n\0.\0"
+      "5\0"s},
+     "1.95996398\n0\n"},
+    {{"utf16_pair_cut"}, {Utf16(u"0.5\xD83D", true), "\xDE\0\0\n"s}, kRefused},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cut, NormqCliPieces, ::testing::ValuesIn(kPiecesCases),
+                         testing::RowName());
+
+struct FormCase : testing::NamedRow {
+    std::string input;
+    std::string expected;
+};
+
+class NormqCliForms : public ::testing::TestWithParam<FormCase> {};
+
+// As Windows tools write text files: with a byte-order mark, in UTF-16, with CR line ends. One
+// answer a line, whatever the form, and output in UTF-8.
+TEST_P(NormqCliForms, EachLineGetsTheAnswerOfTheSameTextInUtf8) {
+    const CliRun run = RunCli({}, GetParam().input);
+    const std::string& expected = GetParam().expected;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, expected.find(kRefused) == std::string::npos ? 0 : 1);
+}
+
+const std::string kTwoAnswers = "1.95996398\n-1.95996398\n";
+const FormCase kFormCases[] = {
+    {{"utf8_mark"},
+     "\xEF\xBB\xBF"
+     "0.975\r\n0.025\r\n",
+     kTwoAnswers},
+    {{"utf8_mark_alone"}, "\xEF\xBB\xBF", ""},
+    // Only at the start is it a mark; elsewhere it is a character like any other.
+    {{"utf8_mark_later"},
+     "0.975\n\xEF\xBB\xBF"
+     "0.025\n",
+     "1.95996398\n" + kRefused},
+    {{"utf8_mark_twice"},
+     "\xEF\xBB\xBF\xEF\xBB\xBF"
+     "0.975\n",
+     kRefused},
+    {{"part_of_a_mark"},
+     "\xEF\xBB"
+     "0.975\n",
+     kRefused},
+    {{"utf16le_crlf"}, Utf16(u"0.975\r\n0.025\r\n", false), kTwoAnswers},
+    {{"utf16be_crlf"}, Utf16(u"0.975\r\n0.025\r\n", true), kTwoAnswers},
+    {{"utf16le_lf_no_last_line_end"}, Utf16(u"0.975\n0.025", false), kTwoAnswers},
+    {{"utf16be_cr"}, Utf16(u"0.975\r0.025\r", true), kTwoAnswers},
+    {{"utf16le_mark_alone"}, Utf16(u"", false), ""},
+    {{"utf16le_japanese_refused_as_in_utf8"},
+     Utf16(u"\u8A2D\u5B9A\n0.5\n", false),
+     kRefused + "0\n"},
+    {{"utf16le_pair"}, Utf16(u"0.5\U0001F600\n0.5\n", false), kRefused + "0\n"},
+    // Malformed UTF-16 costs its own line only.
+    {{"utf16le_lone_first_surrogate"},
+     Utf16(u"0.975\n0.5\xD800\n0.025\n", false),
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+    {{"utf16be_lone_second_surrogate"},
+     Utf16(u"0.975\r\n\xDC00"
+           u"0.5\r\n0.025\r\n",
+           true),
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+    {{"utf16le_first_surrogate_at_the_end"},
+     Utf16(u"0.975\n0.5\xD800", false),
+     "1.95996398\n" + kRefused},
+    {{"utf16le_odd_byte_at_the_end"}, Utf16(u"0.975\n0.5", false) + "5", "1.95996398\n" + kRefused},
+    {{"utf16be_odd_byte_after_the_last_line"},
+     Utf16(u"0.975\n", true) + "\n",
+     "1.95996398\n" + kRefused},
+    {{"cr_alone"}, "0.975\r0.025\r", kTwoAnswers},
+    {{"cr_crlf_lf_mixed"}, "0.975\r0.025\r\n0.5\n0.5", kTwoAnswers + "0\n0\n"},
+    {{"cr_then_crlf_is_an_empty_line"},
+     "0.975\r\r\n0.025\n",
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FromWindowsTools, NormqCliForms, ::testing::ValuesIn(kFormCases),
                          testing::RowName());
 
 TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
