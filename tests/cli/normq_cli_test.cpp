@@ -145,6 +145,46 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     EXPECT_EQ(run.status, 1);
 }
 
+struct ArgumentCase : testing::NamedRow {
+    std::vector<std::string> arguments;
+    std::string out;  // "help": the help's first line
+    std::string err;
+    int status;
+};
+
+class NormqCliShortOptions : public ::testing::TestWithParam<ArgumentCase> {};
+
+// - and a letter is an option, as users of other programs expect; - and a digit or a point is a
+// number with its sign. /? asks for help on Windows only: here it is a text like any other.
+TEST_P(NormqCliShortOptions, AskForHelpOrGetAUsageHintWhileNumbersStayTexts) {
+    const ArgumentCase& row = GetParam();
+    const CliRun run = RunCli(row.arguments, "0.5\n");
+    EXPECT_EQ(row.out == "help" ? run.out.substr(0, run.out.find('\n') + 1) : run.out,
+              row.out == "help" ? "Usage: normq-cli [TEXT...]\n" : row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+}
+
+const ArgumentCase kShortOptionCases[] = {
+    {{"h_is_the_help"}, {"-h"}, "help", "", 0},
+    {{"h_after_a_text"}, {"0.5", "-h"}, "help", "", 0},
+    {{"unknown_letter"}, {"0.5", "-x"}, "", "normq-cli: unknown option -x (try --help)\n", 2},
+    {{"unknown_word"}, {"-nan"}, "", "normq-cli: unknown option -nan (try --help)\n", 2},
+    {{"dash_alone"},
+     {"-"},
+     "",
+     "normq-cli: - is no text: with no TEXT, standard input is read (try --help)\n",
+     2},
+    {{"negative_number"}, {"-0.5"}, kRefused, "", 1},
+    {{"negative_point_number"}, {"-.5", "-5e-1"}, kRefused + kRefused, "", 1},
+    {{"double_dash_digit"}, {"--5"}, kRefused, "", 1},
+    {{"slash_question_mark"}, {"/?"}, kRefused, "", 1},
+    {{"after_double_dash"}, {"--", "-h", "-x", "-"}, kRefused + kRefused + kRefused, "", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, NormqCliShortOptions, ::testing::ValuesIn(kShortOptionCases),
+                         testing::RowName());
+
 // Waits until the child has read all that was written to `fd`, so that what is written next
 // arrives in a read of its own.
 void AwaitDrained(int fd) {

@@ -227,6 +227,14 @@ const ArgumentsCase kArgumentsCases[] = {
      2,
      "",
      "normq-cli: unknown option --x\u00fc\u65e5\u672c (try --help)\n"},
+    // - and a letter is an option and - alone no text; - and a point is a number with its sign.
+    {{"unknown_short_option"}, L"0.5 -x", 2, "", "normq-cli: unknown option -x (try --help)\n"},
+    {{"dash_alone"},
+     L"-",
+     2,
+     "",
+     "normq-cli: - is no text: with no TEXT, standard input is read (try --help)\n"},
+    {{"negative_point_number"}, L"-.5 -0.5", 1, kRefused + kRefused, ""},
     // Full-width digits are no number, though the ANSI code page's best fit would make them
     // "0.5".
     {{"full_width_digits_refused"}, L"\uff10\uff0e\uff15", 1, kRefused, ""},
@@ -255,6 +263,22 @@ TEST(NormqCliExe, HelpAndVersionAreUtf8WithLinuxLineEnds) {
     run = RunCli(L"--version");
     EXPECT_EQ(run.out.rfind("normq-cli (normq) " NORMQ_VERSION "\n", 0), 0u) << run.out;
     EXPECT_EQ(run.status, 0u);
+}
+
+// The help as Windows programs give it: also for /?, in the terms of Windows and its cmd.
+TEST(NormqCliExe, HelpSpeaksOfWindows) {
+    for (const wchar_t* option : {L"--help", L"-h", L"/?"}) {
+        const Outcome run = RunCli(option);
+        EXPECT_EQ(run.out.rfind("Usage: normq-cli [TEXT...]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.status, 0u);
+        for (const char* windows :
+             {"regional settings", "--help, -h, /?", "status 2", "C:\\> echo %ERRORLEVEL%"}) {
+            EXPECT_NE(run.out.find(windows), std::string::npos) << windows;
+        }
+        for (const char* unix : {"LC_ALL", "LC_NUMERIC", "LANG", "SIGPIPE", "$ ", "$?"}) {
+            EXPECT_EQ(run.out.find(unix), std::string::npos) << unix;
+        }
+    }
 }
 
 // --- Standard input: a pipe or a file, LF, CR LF or CR lines, UTF-8 or UTF-16 ---
