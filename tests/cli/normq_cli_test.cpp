@@ -354,6 +354,39 @@ const FormCase kFormCases[] = {
 INSTANTIATE_TEST_SUITE_P(FromWindowsTools, NormqCliForms, ::testing::ValuesIn(kFormCases),
                          testing::RowName());
 
+// UTF-16 streams as UTF-8 does: a line of millions of digits, cut wherever the reads cut it, gets
+// the answer of the same line in UTF-8, in the memory of a short one.
+TEST(NormqCli, ALongUtf16LineIsDecodedAsItArrives) {
+    constexpr int kBlocks = 16;
+    const std::string digits(1 << 20, '3');
+    const CliRun utf8 = Finish(StartCli({}), [&](int fd) {
+        WriteAll(fd, "0.");
+        for (int i = 0; i < kBlocks; ++i) {
+            WriteAll(fd, digits);
+        }
+        WriteAll(fd, "\r\n0.5\r\n");
+    });
+    std::string block;
+    for (const char digit : digits) {
+        block += {digit, '\0'};
+    }
+    const CliRun utf16 = Finish(StartCli({}), [&](int fd) {
+        WriteAll(fd, Utf16(u"0.", false));
+        for (int i = 0; i < kBlocks; ++i) {
+            WriteAll(fd, block);
+        }
+        WriteAll(fd,
+                 "\r\0\n\0"
+                 "0\0.\0"
+                 "5\0\r\0\n\0"s);
+    });
+    EXPECT_EQ(utf8.out, "-0.430727299\n0\n");  // mpmath: sqrt(2) * erfinv(2 / 3 - 1)
+    EXPECT_EQ(utf16.out, utf8.out);
+    EXPECT_EQ(utf16.status, 0) << utf16.err;
+    // The line is 32 MiB as UTF-16; what is held stays at what a short line needs.
+    EXPECT_LT(utf16.peakResidentKiB, 16L * 1024);
+}
+
 TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
     CliRun run = RunCli({}, "", {}, [] { Redirect(STDIN_FILENO, ".", O_RDONLY); });
     EXPECT_EQ(run.out, "");
