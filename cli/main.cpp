@@ -37,8 +37,11 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 // An option is - or -- and a letter: a text that starts with - and a digit or a point (-0.5,
 // -.5) is a number with its sign, and a text of other characters stays a text to refuse.
 bool IsOption(std::string_view argument) {
-    const std::size_t dashes = argument.substr(0, 2) == "--" ? 2 : argument.substr(0, 1) == "-";
-    return dashes > 0 && argument.size() > dashes && IsLetter(argument[dashes]);
+    std::size_t dashes = 0;
+    while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') {
+        ++dashes;
+    }
+    return dashes > 0 && dashes < argument.size() && IsLetter(argument[dashes]);
 }
 
 int RunProgram(const std::vector<std::string>& arguments) {
