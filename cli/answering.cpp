@@ -4,11 +4,10 @@
 // reused, so that answering a million lines maps no more memory than answering one.
 #include "cli/answering.h"
 
-#include <cstdlib>
 #include <new>
-#include <system_error>
 
 #include "cli/diagnostics.h"
+#include "cli/output.h"
 #include "cli/standard_streams.h"
 #include "command/calc_command.h"
 
@@ -24,8 +23,6 @@ static_assert(kLinesWorthSharing <= kBatchLines / 2, "a batch that one share tak
 // The longest line is the refusal's: its bytes, and the newline where its array has the null. An
 // answer under a separator of many bytes could be longer; the buffer then grows once, and stays.
 constexpr std::size_t kLongestLine = sizeof kInvalidInputMessage;
-// Room left for both threads' work once the second thread's stack is mapped.
-constexpr std::size_t kHeadroom = std::size_t{1} << 20;
 
 // Answers texts 0 to count - 1 into `share`, `calculate(i)` giving text i's outcome. Nothing may
 // escape a thread's function, so a failed allocation ends the share instead.
@@ -54,7 +51,12 @@ void AnswerInto(Share& share, std::size_t count, const Calculate& calculate) noe
 }  // namespace
 
 Answering::Answering(std::string_view separator)
-    : m_separator(separator), m_first(separator), m_second(separator), m_helper(*this) {
+    : m_separator(separator),
+      m_first(separator),
+      m_second(separator),
+      m_helper([this](const std::string_view* texts, std::size_t count, Share& share) {
+          AnswerTexts(texts, count, share);
+      }) {
     m_queued.reserve(kBatchLines);
     m_first.out.reserve(kBatchLines / 2 * kLongestLine);
     m_second.out.reserve(kBatchLines / 2 * kLongestLine);
@@ -119,74 +121,6 @@ bool Answering::Deliver(const Share& share) {
     m_anyRefused = m_anyRefused || share.anyRefused;
     m_terminationRequested = m_terminationRequested || share.terminationRequested;
     return !m_terminationRequested && !m_failed;
-}
-
-Answering::Helper::~Helper() {
-    if (!m_thread.joinable()) {
-        return;
-    }
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_one();
-    m_thread.join();
-}
-
-bool Answering::Helper::Ready() {
-    if (!m_tried) {
-        m_tried = true;
-        Start();
-    }
-    return m_thread.joinable();
-}
-
-void Answering::Helper::Start() {
-    // The thread's stack takes its share of the address space for the rest of the run. Room for
-    // the work of both threads is held while it is mapped, so that under an address-space limit
-    // the thread starts only where it leaves that room; otherwise one thread does all the work.
-    // (Volatile: an allocation that is never used could be left out.)
-    void* volatile headroom = std::malloc(kHeadroom);
-    if (headroom == nullptr) {
-        return;
-    }
-    try {
-        m_thread = std::thread(&Helper::Loop, this);
-    } catch (const std::system_error&) {  // a limit on processes or on address space
-    } catch (const std::bad_alloc&) {
-    }
-    std::free(headroom);
-}
-
-void Answering::Helper::Give(const std::string_view* texts, std::size_t count, Share& share) {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts = texts;
-        m_count = count;
-        m_share = &share;
-        m_busy = true;
-    }
-    m_changed.notify_one();
-}
-
-void Answering::Helper::Wait() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_busy; });
-}
-
-void Answering::Helper::Loop() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_busy || m_stopping; });
-        if (!m_busy) {
-            return;
-        }
-        lock.unlock();
-        m_owner.AnswerTexts(m_texts, m_count, *m_share);
-        lock.lock();
-        m_busy = false;
-        m_changed.notify_one();
-    }
 }
 
 }  // namespace normq::cli

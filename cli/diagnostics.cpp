@@ -1,7 +1,5 @@
 #include "cli/diagnostics.h"
 
-#include <string>
-
 #include "cli/standard_streams.h"
 
 namespace normq::cli {
@@ -15,14 +13,5 @@ void Report(std::initializer_list<std::string_view> pieces) {
 }
 
 void ReportOutOfMemory() { Report({"out of memory"}); }
-
-bool WriteOutput(std::string_view bytes) {
-    std::string error;
-    if (WriteStandardOutput(bytes, error)) {
-        return true;
-    }
-    Report({"cannot write the results: ", error});
-    return false;
-}
 
 }  // namespace normq::cli

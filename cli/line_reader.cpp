@@ -1,112 +1,97 @@
 #include "cli/line_reader.h"
 
-#include <vector>
-
 #include "cli/answering.h"
-#include "cli/diagnostics.h"
-#include "cli/standard_streams.h"
-#include "text/decimal_scanner.h"
+#include "cli/input_text.h"
+#include "cli/open_line.h"
 
 namespace normq::cli {
 namespace {
 
-// A pipe brings 64 KiB at a time; from a file, larger reads would save next to nothing.
-constexpr std::size_t kReadSize = std::size_t{1} << 18;
-
-// One line of standard input as a text: without its newline and a carriage return before it.
-std::string_view LineText(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// A line that is still arriving, fed to the conversion a piece at a time. A carriage return that
-// ends a piece is held back until the next byte shows whether it ends the line, as LineText
-// removes it.
-class OpenLine {
+// The line ends of one piece in turn. The next CR and the next LF are each searched for again
+// only once passed, so a piece is scanned at most twice however its lines end (memchr's speed:
+// a file without a CR costs one scan more per read).
+class LineEnds {
 public:
-    explicit OpenLine(std::string_view separator) : m_scanner(separator) {}
+    explicit LineEnds(std::string_view piece)
+        : m_piece(piece), m_carriageReturn(piece.find('\r')), m_newline(piece.find('\n')) {}
 
-    bool IsOpen() const { return m_open; }
-
-    void Feed(std::string_view piece) {
-        if (!m_open) {
-            m_scanner.Restart();
-            m_open = true;
+    // Where the first line end at or after `from` is, or npos.
+    std::size_t Next(std::size_t from) {
+        if (m_carriageReturn < from) {
+            m_carriageReturn = m_piece.find('\r', from);
         }
-        if (piece.empty()) {
-            return;
+        if (m_newline < from) {
+            m_newline = m_piece.find('\n', from);
         }
-        if (m_carriageReturnHeld) {
-            m_scanner.Feed("\r");
-        }
-        m_carriageReturnHeld = piece.back() == '\r';
-        if (m_carriageReturnHeld) {
-            piece.remove_suffix(1);
-        }
-        m_scanner.Feed(piece);
+        return m_carriageReturn < m_newline ? m_carriageReturn : m_newline;
     }
 
-    // The line's text once it has ended, by a newline or by the end of input: a carriage return
-    // still held back is not part of it.
-    const DecimalScanner& Text() const { return m_scanner; }
-
-    void Close() {
-        m_open = false;
-        m_carriageReturnHeld = false;
+    // Where the next line begins after the line end at `end`: a CR and the LF after it are one.
+    // `endsWithCarriageReturn` tells whether the piece ended with a CR, whose LF may begin the
+    // next.
+    std::size_t After(std::size_t end, bool& endsWithCarriageReturn) const {
+        if (m_piece[end] == '\r') {
+            if (end + 1 == m_piece.size()) {
+                endsWithCarriageReturn = true;
+            } else if (m_piece[end + 1] == '\n') {
+                return end + 2;
+            }
+        }
+        return end + 1;
     }
 
 private:
-    DecimalScanner m_scanner;
-    bool m_open = false;
-    bool m_carriageReturnHeld = false;
+    std::string_view m_piece;
+    std::size_t m_carriageReturn;
+    std::size_t m_newline;
 };
 
 }  // namespace
 
 bool AnswerStandardInput(Answering& answering, std::string_view separator) {
-    std::vector<char> buffer(kReadSize);
+    InputText input;
     OpenLine open(separator);
+    bool carriageReturnEnded =
+        false;  // the last piece ended with a CR, whose LF may begin this one
     for (;;) {
-        const ReadResult read = ReadStandardInput(buffer.data(), buffer.size());
-        if (!read.ok) {
-            Report({"cannot read standard input: ", read.error});
+        std::string_view piece;
+        if (!input.Next(piece)) {
             return false;
         }
-        if (read.count == 0) {
+        if (piece.empty()) {
             break;
         }
-        const std::string_view chunk(buffer.data(), read.count);
-        std::size_t start = 0;
+        std::size_t start = carriageReturnEnded && piece.front() == '\n' ? 1 : 0;
+        carriageReturnEnded = false;
+        LineEnds ends(piece);
         if (open.IsOpen()) {
-            const std::size_t newline = chunk.find('\n');
-            if (newline == std::string_view::npos) {
-                open.Feed(chunk);
+            const std::size_t end = ends.Next(start);
+            if (end == std::string_view::npos) {
+                open.Feed(piece.substr(start));
                 continue;
             }
-            open.Feed(chunk.substr(0, newline));
+            open.Feed(piece.substr(0, end));
             if (!answering.Answer(open.Text())) {
                 return true;
             }
             open.Close();
-            start = newline + 1;
+            start = ends.After(end, carriageReturnEnded);
         }
-        for (std::size_t newline; (newline = chunk.find('\n', start)) != std::string_view::npos;
-             start = newline + 1) {
-            if (!answering.Add(LineText(chunk.substr(start, newline - start)))) {
+        for (std::size_t end; (end = ends.Next(start)) != std::string_view::npos;
+             start = ends.After(end, carriageReturnEnded)) {
+            if (!answering.Add(piece.substr(start, end - start))) {
                 return true;
             }
         }
-        // The texts point into the buffer, which the next read overwrites.
+        // The texts point into the piece, which the next read overwrites.
         if (!answering.Flush()) {
             return true;
         }
-        if (start < chunk.size()) {
-            open.Feed(chunk.substr(start));
+        if (start < piece.size()) {
+            open.Feed(piece.substr(start));
         }
     }
-    if (open.IsOpen()) {  // a last line without a newline
+    if (open.IsOpen()) {  // a last line without a line end
         answering.Answer(open.Text());
     }
     return true;

@@ -1,7 +1,8 @@
 // normq-cli: the calculate command for each typed text from the arguments or standard input.
 //
-// The program: its options, help and version, and the exit status. The texts are answered by
-// answering.h, from the arguments or from the lines that line_reader.h cuts out of standard input.
+// The program: its options, version and exit status; the help is help.h's. The texts are answered
+// by answering.h, from the arguments or from the lines that line_reader.h cuts out of standard
+// input.
 #include <new>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@
 
 #include "cli/answering.h"
 #include "cli/diagnostics.h"
+#include "cli/help.h"
 #include "cli/line_reader.h"
+#include "cli/output.h"
 #include "cli/standard_streams.h"
 #include "system/locale.h"
 #include "text/decimal_separator.h"
@@ -23,56 +26,22 @@ constexpr int kSomeRefused = 1;
 constexpr int kUsageOrSystemError = 2;
 constexpr int kBracketFailed = 3;
 
-constexpr char kHelp[] =
-    "Usage: normq-cli [TEXT...]\n"
-    "       normq-cli < FILE\n"
-    "\n"
-    "Finds z with Phi(z) = p for the standard normal distribution, as the normq window does.\n"
-    "Each TEXT, or with no TEXT each line of standard input, is one typed p (0 < p < 1).\n"
-    "For each, one line is printed: z with 9 significant digits, exactly as the window shows it\n"
-    "after \"z = \", or the message \"設定された値が不適切です\" when the text is not a number\n"
-    "strictly between 0 and 1. A line's trailing carriage return is removed.\n"
-    "A text is accepted in this form only: ASCII spaces, an optional sign, digits with at most\n"
-    "one decimal separator, an optional exponent (e or E, an optional sign, digits, where no\n"
-    "digits count as 0: 0.5e, 0.5e+ and 0.5e- are 0.5), ASCII spaces. The decimal separator is\n"
-    "the locale's for Latin digits (LC_ALL, then LC_NUMERIC, then LANG).\n"
-    "A line of any length is read in fixed memory and answered as soon as it has been read.\n"
-    "When the reader of the output goes away, the program ends by SIGPIPE, as filters do.\n"
-    "\n"
-    "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the name and version and exit\n"
-    "  --         treat every later argument as a text, even one that starts with --\n"
-    "\n"
-    "Exit status:\n"
-    "  0  every text was accepted\n"
-    "  1  at least one text was refused\n"
-    "  2  usage error (an unknown option), standard input could not be read, the output could\n"
-    "     not be written, or memory ran out; the lines written until then stand, and a line\n"
-    "     not read to its end is not answered\n"
-    "  3  the solver's bracket check failed; its message went to standard error and the\n"
-    "     program ended after that text\n"
-    "\n"
-    "Examples:\n"
-    "  $ normq-cli 0.975 0.025 1e-10\n"
-    "  1.95996398\n"
-    "  -1.95996398\n"
-    "  -6.3613409\n"
-    "  $ normq-cli 0.5e 1.5; echo $?\n"
-    "  0\n"
-    "  設定された値が不適切です\n"
-    "  1\n";
-
 constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRIGHT
                             "\n"
                             "License MIT: <https://opensource.org/license/mit>\n"
                             "This is free software: you are free to change and redistribute it.\n"
                             "There is NO WARRANTY, to the extent permitted by law.\n";
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An option is - or -- and a letter: a text that starts with - and a digit or a point (-0.5,
+// -.5) is a number with its sign, and a text of other characters stays a text to refuse.
 bool IsOption(std::string_view argument) {
-    return argument.size() > 2 && argument.substr(0, 2) == "--" &&
-           ((argument[2] >= 'a' && argument[2] <= 'z') ||
-            (argument[2] >= 'A' && argument[2] <= 'Z'));
+    std::size_t dashes = 0;
+    while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') {
+        ++dashes;
+    }
+    return dashes > 0 && dashes < argument.size() && IsLetter(argument[dashes]);
 }
 
 int RunProgram(const std::vector<std::string>& arguments) {
@@ -81,12 +50,15 @@ int RunProgram(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && argument == "--help") {
-            return WriteOutput(kHelp) ? kAllAccepted : kUsageOrSystemError;
+        } else if (!optionsEnded && IsHelpOption(argument)) {
+            return WriteOutput(HelpText()) ? kAllAccepted : kUsageOrSystemError;
         } else if (!optionsEnded && argument == "--version") {
             return WriteOutput(kVersion) ? kAllAccepted : kUsageOrSystemError;
         } else if (!optionsEnded && IsOption(argument)) {
             Report({"unknown option ", argument, " (try --help)"});
+            return kUsageOrSystemError;
+        } else if (!optionsEnded && argument == "-") {
+            Report({"- is no text: with no TEXT, standard input is read (try --help)"});
             return kUsageOrSystemError;
         } else {
             texts.push_back(argument);

@@ -9,26 +9,14 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <new>
+
+#include "text/utf16.h"
 
 namespace normq::cli {
 namespace {
 
-// WideCharToMultiByte and its partner count in int; every text converted here is far shorter.
 std::string ToUtf8(const wchar_t* text, std::size_t units) {
-    const int length = static_cast<int>(units);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), bytes, nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring ToUtf16(std::string_view text) {
-    const int length = static_cast<int>(text.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), units);
-    return wide;
+    return Utf8FromUtf16(std::wstring_view(text, units));
 }
 
 // The system's sentence for `code` in the user's language, without its closing period and line
@@ -114,29 +102,64 @@ std::size_t WholeCharacters(std::string_view bytes) {
     return size;
 }
 
-// Writes UTF-8 to a console as UTF-16. A character cut between two calls is held until the rest
-// arrives, so every character reaches the console whole; `held` belongs to the one console stream.
-bool WriteConsoleText(HANDLE console, std::string& held, std::string_view bytes, DWORD& failure) {
-    constexpr std::size_t kPiece = 1 << 16;
-    do {
-        const std::size_t take = std::min(bytes.size(), kPiece);
-        held.append(bytes.substr(0, take));
-        bytes.remove_prefix(take);
-        const std::size_t whole = WholeCharacters(held);
-        const std::wstring wide = ToUtf16(std::string_view(held).substr(0, whole));
-        held.erase(0, whole);
-        for (std::size_t done = 0; done < wide.size();) {
+// UTF-8 written to a console as UTF-16, converted on the stack a piece at a time so that nothing
+// is allocated (the report of memory running out comes this way). A character cut between two
+// writes is held until the rest arrives, so every character reaches the console whole.
+class ConsoleWriter {
+public:
+    bool Write(HANDLE console, std::string_view bytes, DWORD& failure) {
+        // First the character begun by the last write, completed a byte at a time.
+        while (m_heldCount > 0 && !bytes.empty()) {
+            m_held[m_heldCount++] = bytes.front();
+            bytes.remove_prefix(1);
+            const std::string_view held(m_held, m_heldCount);
+            if (WholeCharacters(held) == m_heldCount || m_heldCount == sizeof m_held) {
+                m_heldCount = 0;
+                if (!Convert(console, held, failure)) {
+                    return false;
+                }
+            }
+        }
+        const std::size_t whole = WholeCharacters(bytes);
+        const std::string_view rest = bytes.substr(whole);
+        std::copy(rest.begin(), rest.end(), m_held + m_heldCount);
+        m_heldCount += rest.size();
+        return Convert(console, bytes.substr(0, whole), failure);
+    }
+
+private:
+    static bool Convert(HANDLE console, std::string_view utf8, DWORD& failure) {
+        constexpr std::size_t kUnits = 2048;
+        wchar_t wide[kUnits + 1];  // room for a pair that starts at the last place
+        std::size_t units = 0;
+        for (std::size_t position = 0; position < utf8.size();) {
+            units += EncodeUtf16(NextCodePoint(utf8, position), wide + units);
+            if (units >= kUnits || position == utf8.size()) {
+                if (!Put(console, wide, units, failure)) {
+                    return false;
+                }
+                units = 0;
+            }
+        }
+        return true;
+    }
+
+    static bool Put(HANDLE console, const wchar_t* wide, std::size_t units, DWORD& failure) {
+        for (std::size_t done = 0; done < units;) {
             DWORD written = 0;
-            if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done),
-                               &written, nullptr)) {
+            if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(units - done), &written,
+                               nullptr)) {
                 failure = GetLastError();
                 return false;
             }
             done += written;
         }
-    } while (!bytes.empty());
-    return true;
-}
+        return true;
+    }
+
+    char m_held[4] = {};
+    std::size_t m_heldCount = 0;
+};
 
 // Writes the bytes to a pipe or a file. A pipe set to no-wait mode takes only what fits and
 // may take nothing; it is offered the rest until it has taken all.
@@ -158,9 +181,9 @@ bool WriteBytes(HANDLE handle, std::string_view bytes, DWORD& failure) {
     return true;
 }
 
-bool WriteTo(DWORD stream, std::string& held, std::string_view bytes, DWORD& failure) {
+bool WriteTo(DWORD stream, ConsoleWriter& console, std::string_view bytes, DWORD& failure) {
     const HANDLE handle = GetStdHandle(stream);
-    return IsConsole(handle) ? WriteConsoleText(handle, held, bytes, failure)
+    return IsConsole(handle) ? console.Write(handle, bytes, failure)
                              : WriteBytes(handle, bytes, failure);
 }
 
@@ -208,9 +231,9 @@ ReadResult ReadStandardInput(char* buffer, std::size_t size) {
 }
 
 bool WriteStandardOutput(std::string_view bytes, std::string& error) {
-    static std::string held;
+    static ConsoleWriter console;
     DWORD failure = 0;
-    if (WriteTo(STD_OUTPUT_HANDLE, held, bytes, failure)) {
+    if (WriteTo(STD_OUTPUT_HANDLE, console, bytes, failure)) {
         return true;
     }
     error = SystemReason(failure);
@@ -218,12 +241,9 @@ bool WriteStandardOutput(std::string_view bytes, std::string& error) {
 }
 
 void WriteStandardError(std::string_view text) {
-    static std::string held;
+    static ConsoleWriter console;
     DWORD failure = 0;
-    try {
-        WriteTo(STD_ERROR_HANDLE, held, text, failure);
-    } catch (const std::bad_alloc&) {  // a console's conversion; nothing more can be said
-    }
+    WriteTo(STD_ERROR_HANDLE, console, text, failure);
 }
 
 }  // namespace normq::cli

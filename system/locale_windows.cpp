@@ -3,10 +3,11 @@
 // that change. Wine answers from LC_ALL, then LC_NUMERIC, then LANG, as the Linux build does.
 #include <windows.h>
 
-#include <string>
+#include <string_view>
 
 #include "system/locale.h"
 #include "text/decimal_separator.h"
+#include "text/utf16.h"
 
 namespace normq {
 
@@ -17,12 +18,8 @@ void ReadDecimalSeparatorFromLocale() {
     if (units <= 1) {  // none read, or empty: keep the default "."
         return;
     }
-    char utf8[16] = {};
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, wide, units - 1, utf8, sizeof utf8, nullptr, nullptr);
-    if (bytes > 0) {
-        SetDecimalSeparator(std::string(utf8, static_cast<std::size_t>(bytes)));
-    }
+    SetDecimalSeparator(
+        Utf8FromUtf16(std::wstring_view(wide, static_cast<std::size_t>(units - 1))));
 }
 
 }  // namespace normq

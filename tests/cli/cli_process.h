@@ -34,7 +34,7 @@ using ChildSetUp = std::function<void()>;
 void SetSoftLimit(int resource, rlim_t bytes);
 
 // An environment entry that preloads into the child a library in which every allocation fails
-// once the child receives SIGUSR1.
+// once the child receives SIGUSR1, and only the next one once it receives SIGUSR2.
 std::string AllocationFailingOnSignal();
 
 // Writes the child's input to the descriptor it is given, which is closed after it returns.

@@ -52,6 +52,8 @@ std::string ReadLine(const Child& child) {
     return line;
 }
 
+using namespace std::string_literals;
+
 const std::string kRefused = "設定された値が不適切です\n";
 
 TEST(NormqCli, ArgumentsAreTextsAndStatusSaysWhetherAllWereAccepted) {
@@ -143,6 +145,46 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     EXPECT_EQ(run.status, 1);
 }
 
+struct ArgumentCase : testing::NamedRow {
+    std::vector<std::string> arguments;
+    std::string out;  // "help": the help's first line
+    std::string err;
+    int status;
+};
+
+class NormqCliShortOptions : public ::testing::TestWithParam<ArgumentCase> {};
+
+// - and a letter is an option, as users of other programs expect; - and a digit or a point is a
+// number with its sign. /? asks for help on Windows only: here it is a text like any other.
+TEST_P(NormqCliShortOptions, AskForHelpOrGetAUsageHintWhileNumbersStayTexts) {
+    const ArgumentCase& row = GetParam();
+    const CliRun run = RunCli(row.arguments, "0.5\n");
+    EXPECT_EQ(row.out == "help" ? run.out.substr(0, run.out.find('\n') + 1) : run.out,
+              row.out == "help" ? "Usage: normq-cli [TEXT...]\n" : row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+}
+
+const ArgumentCase kShortOptionCases[] = {
+    {{"h_is_the_help"}, {"-h"}, "help", "", 0},
+    {{"h_after_a_text"}, {"0.5", "-h"}, "help", "", 0},
+    {{"unknown_letter"}, {"0.5", "-x"}, "", "normq-cli: unknown option -x (try --help)\n", 2},
+    {{"unknown_word"}, {"-nan"}, "", "normq-cli: unknown option -nan (try --help)\n", 2},
+    {{"dash_alone"},
+     {"-"},
+     "",
+     "normq-cli: - is no text: with no TEXT, standard input is read (try --help)\n",
+     2},
+    {{"negative_number"}, {"-0.5"}, kRefused, "", 1},
+    {{"negative_point_number"}, {"-.5", "-5e-1"}, kRefused + kRefused, "", 1},
+    {{"double_dash_digit"}, {"--5"}, kRefused, "", 1},
+    {{"slash_question_mark"}, {"/?"}, kRefused, "", 1},
+    {{"after_double_dash"}, {"--", "-h", "-x", "-"}, kRefused + kRefused + kRefused, "", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, NormqCliShortOptions, ::testing::ValuesIn(kShortOptionCases),
+                         testing::RowName());
+
 // Waits until the child has read all that was written to `fd`, so that what is written next
 // arrives in a read of its own.
 void AwaitDrained(int fd) {
@@ -159,6 +201,17 @@ void Redirect(int fd, const char* path, int flags) {
     const int opened = open(path, flags);
     dup2(opened, fd);
     close(opened);
+}
+
+// `units` as UTF-16 bytes in the given order, after the byte-order mark U+FEFF.
+std::string Utf16(std::u16string_view units, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + std::u16string(units)) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 struct PiecesCase : testing::NamedRow {
@@ -180,8 +233,8 @@ TEST_P(NormqCliPieces, ALineCutBetweenReadsGetsTheAnswerOfTheWholeLine) {
     EXPECT_EQ(run.status, expected.find(kRefused) == std::string::npos ? 0 : 1);
 }
 
-// A carriage return is removed only where a newline or the end of input follows it, whichever
-// read brings that.
+// A line ends at LF, CR LF or CR alone, whichever reads bring them: a CR LF cut between reads is
+// one line end.
 const PiecesCase kPiecesCases[] = {
     {{"among_digits"}, {"0.9", "75\n"}, "1.95996398\n"},
     {{"at_the_separator"}, {"0", ".975\n"}, "1.95996398\n"},
@@ -189,15 +242,150 @@ const PiecesCase kPiecesCases[] = {
     {{"over_many_reads"}, {"0.", "9", "7", "5\n0.0", "25\n0.5"}, "1.95996398\n-1.95996398\n0\n"},
     {{"between_whole_lines"}, {"0.95\n0.9", "75\n0.5\n"}, "1.64485363\n1.95996398\n0\n"},
     {{"carriage_return_then_newline"}, {"0.975\r", "\n"}, "1.95996398\n"},
+    // The carriage return at the end of a read ends its line, and the newline that begins the next
+    // read is no line of its own, also when the next line is still open at the end of that read.
+    {{"carriage_return_then_newline_and_an_open_line"},
+     {"0.975\r", "\n0.9", "75\n"},
+     "1.95996398\n1.95996398\n"},
     {{"carriage_return_alone"}, {"0.975", "\r", "\n"}, "1.95996398\n"},
-    {{"carriage_return_inside"}, {"0.9\r", "75\n"}, kRefused},
-    {{"two_carriage_returns"}, {"0.975\r", "\r\n"}, kRefused},
+    {{"carriage_return_inside"}, {"0.9\r", "75\n"}, "1.28155157\n" + kRefused},
+    {{"two_carriage_returns"}, {"0.975\r", "\r\n"}, "1.95996398\n" + kRefused},
+    // After a CR LF cut between reads, a newline that begins a later read is a line end again.
+    {{"carriage_return_newline_then_an_empty_line"},
+     {"0.5\r", "\n", "\n0.5\n"},
+     "0\n" + kRefused + "0\n"},
     {{"carriage_return_at_end_of_input"}, {"0.", "5\r"}, "0\n"},
     {{"lone_carriage_return_at_end"}, {"0.5\n", "\r"}, "0\n" + kRefused},
+    // A byte-order mark cut between reads is still one; a UTF-16 unit or pair cut between reads
+    // is read whole.
+    {{"utf8_mark_cut"},
+     {"\xEF", "\xBB",
+      "\xBF"
+      "0.975\n"},
+     "1.95996398\n"},
+    {{"utf16_mark_cut"},
+     {"\xFF",
+      "\xFE"
+      "0\0.\0"
+      "5\0\n\0"s},
+     "0\n"},
+    {{"utf16_units_cut"},
+     {Utf16(u"0.9", false) + "7",
+      "\0"
+      "5\0\r"s,
+      "\0\n\0.\0"
+      "5\0"s},
+     "1.95996398\n0\n"},
+    {{"utf16_pair_cut"}, {Utf16(u"0.5\xD83D", true), "\xDE\0\0\n"s}, kRefused},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cut, NormqCliPieces, ::testing::ValuesIn(kPiecesCases),
                          testing::RowName());
+
+struct FormCase : testing::NamedRow {
+    std::string input;
+    std::string expected;
+};
+
+class NormqCliForms : public ::testing::TestWithParam<FormCase> {};
+
+// As Windows tools write text files: with a byte-order mark, in UTF-16, with CR line ends. One
+// answer a line, whatever the form, and output in UTF-8.
+TEST_P(NormqCliForms, EachLineGetsTheAnswerOfTheSameTextInUtf8) {
+    const CliRun run = RunCli({}, GetParam().input);
+    const std::string& expected = GetParam().expected;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, expected.find(kRefused) == std::string::npos ? 0 : 1);
+}
+
+const std::string kTwoAnswers = "1.95996398\n-1.95996398\n";
+const FormCase kFormCases[] = {
+    {{"utf8_mark"},
+     "\xEF\xBB\xBF"
+     "0.975\r\n0.025\r\n",
+     kTwoAnswers},
+    {{"utf8_mark_alone"}, "\xEF\xBB\xBF", ""},
+    // Only at the start is it a mark; elsewhere it is a character like any other.
+    {{"utf8_mark_later"},
+     "0.975\n\xEF\xBB\xBF"
+     "0.025\n",
+     "1.95996398\n" + kRefused},
+    {{"utf8_mark_twice"},
+     "\xEF\xBB\xBF\xEF\xBB\xBF"
+     "0.975\n",
+     kRefused},
+    {{"part_of_a_mark"},
+     "\xEF\xBB"
+     "0.975\n",
+     kRefused},
+    {{"utf16le_crlf"}, Utf16(u"0.975\r\n0.025\r\n", false), kTwoAnswers},
+    {{"utf16be_crlf"}, Utf16(u"0.975\r\n0.025\r\n", true), kTwoAnswers},
+    {{"utf16le_lf_no_last_line_end"}, Utf16(u"0.975\n0.025", false), kTwoAnswers},
+    {{"utf16be_cr"}, Utf16(u"0.975\r0.025\r", true), kTwoAnswers},
+    {{"utf16le_mark_alone"}, Utf16(u"", false), ""},
+    {{"utf16le_japanese_refused_as_in_utf8"},
+     Utf16(u"\u8A2D\u5B9A\n0.5\n", false),
+     kRefused + "0\n"},
+    {{"utf16le_pair"}, Utf16(u"0.5\U0001F600\n0.5\n", false), kRefused + "0\n"},
+    // Malformed UTF-16 costs its own line only.
+    {{"utf16le_lone_first_surrogate"},
+     Utf16(u"0.975\n0.5\xD800\n0.025\n", false),
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+    {{"utf16be_lone_second_surrogate"},
+     Utf16(u"0.975\r\n\xDC00"
+           u"0.5\r\n0.025\r\n",
+           true),
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+    {{"utf16le_first_surrogate_at_the_end"},
+     Utf16(u"0.975\n0.5\xD800", false),
+     "1.95996398\n" + kRefused},
+    {{"utf16le_odd_byte_at_the_end"}, Utf16(u"0.975\n0.5", false) + "5", "1.95996398\n" + kRefused},
+    {{"utf16be_odd_byte_after_the_last_line"},
+     Utf16(u"0.975\n", true) + "\n",
+     "1.95996398\n" + kRefused},
+    {{"cr_alone"}, "0.975\r0.025\r", kTwoAnswers},
+    {{"cr_crlf_lf_mixed"}, "0.975\r0.025\r\n0.5\n0.5", kTwoAnswers + "0\n0\n"},
+    {{"cr_then_crlf_is_an_empty_line"},
+     "0.975\r\r\n0.025\n",
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FromWindowsTools, NormqCliForms, ::testing::ValuesIn(kFormCases),
+                         testing::RowName());
+
+// UTF-16 streams as UTF-8 does: a line of millions of digits, cut wherever the reads cut it, gets
+// the answer of the same line in UTF-8, in the memory of a short one.
+TEST(NormqCli, ALongUtf16LineIsDecodedAsItArrives) {
+    constexpr int kBlocks = 16;
+    const std::string digits(1 << 20, '3');
+    const CliRun utf8 = Finish(StartCli({}), [&](int fd) {
+        WriteAll(fd, "0.");
+        for (int i = 0; i < kBlocks; ++i) {
+            WriteAll(fd, digits);
+        }
+        WriteAll(fd, "\r\n0.5\r\n");
+    });
+    std::string block;
+    for (const char digit : digits) {
+        block += {digit, '\0'};
+    }
+    const CliRun utf16 = Finish(StartCli({}), [&](int fd) {
+        WriteAll(fd, Utf16(u"0.", false));
+        for (int i = 0; i < kBlocks; ++i) {
+            WriteAll(fd, block);
+        }
+        WriteAll(fd,
+                 "\r\0\n\0"
+                 "0\0.\0"
+                 "5\0\r\0\n\0"s);
+    });
+    EXPECT_EQ(utf8.out, "-0.430727299\n0\n");  // mpmath: sqrt(2) * erfinv(2 / 3 - 1)
+    EXPECT_EQ(utf16.out, utf8.out);
+    EXPECT_EQ(utf16.status, 0) << utf16.err;
+    // The line is 32 MiB as UTF-16; what is held stays at what a short line needs.
+    EXPECT_LT(utf16.peakResidentKiB, 16L * 1024);
+}
 
 TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
     CliRun run = RunCli({}, "", {}, [] { Redirect(STDIN_FILENO, ".", O_RDONLY); });
@@ -268,6 +456,38 @@ TEST(NormqCli, NonBlockingOutputIsWaitedFor) {
 constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
 constexpr rlim_t kThreadStack = rlim_t{512} << 20;
 
+// A number from /proc/PID/status, such as "VmSize:" (KiB) or "Threads:".
+long StatusField(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key && key != field) {
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    status >> value;
+    return value;
+}
+
+// Runs normq-cli on `lines` from standard input, and counts its threads once it has answered
+// them and while its input is still open: a thread started for a batch lives until the end.
+CliRun RunCountingThreads(const std::vector<std::string>& lines, const ChildSetUp& setUp,
+                          long& threads) {
+    const Child child = StartCli({}, {}, setUp);
+    std::string input;
+    for (const std::string& line : lines) {
+        input += line + "\n";
+    }
+    Send(child, input);  // under the size that a pipe passes in one piece: one read, one batch
+    std::string answers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        answers += ReadLine(child);
+    }
+    threads = StatusField(child.pid, "Threads:");
+    CliRun run = Finish(child, [](int) {});
+    run.out.insert(0, answers);
+    return run;
+}
+
 void LeaveNoRoomForAThread() {
     SetSoftLimit(RLIMIT_STACK, kThreadStack);
     SetSoftLimit(RLIMIT_AS, kAddressSpace);
@@ -284,33 +504,26 @@ TEST(NormqCli, WithoutASecondThreadTheAnswersAreTheSame) {
     }
     // Enough texts in one read, or as arguments, to be shared between two threads.
     std::vector<std::string> texts;
-    std::string lines;
     for (int i = 1; i <= 300; ++i) {
         texts.push_back("0." + std::to_string(1000 + i).substr(1));
-        lines += texts.back() + "\n";
     }
-    for (const bool asArguments : {false, true}) {
-        SCOPED_TRACE(asArguments ? "arguments" : "standard input");
-        const std::vector<std::string> arguments = asArguments ? texts : std::vector<std::string>{};
-        const std::string input = asArguments ? "" : lines;
-        const CliRun shared = RunCli(arguments, input);
-        const CliRun alone = RunCli(arguments, input, {}, LeaveNoRoomForAThread);
-        EXPECT_EQ(std::count(shared.out.begin(), shared.out.end(), '\n'), 300);
-        EXPECT_EQ(shared.status, 0);
-        EXPECT_EQ(alone.out, shared.out);
-        EXPECT_EQ(alone.status, 0) << alone.err;
-    }
-}
+    long sharedThreads = 0;
+    long aloneThreads = 0;
+    const CliRun shared = RunCountingThreads(texts, {}, sharedThreads);
+    const CliRun alone = RunCountingThreads(texts, LeaveNoRoomForAThread, aloneThreads);
+    EXPECT_EQ(std::count(shared.out.begin(), shared.out.end(), '\n'), 300);
+    EXPECT_EQ(shared.status, 0);
+    EXPECT_EQ(sharedThreads, 2) << "the ordinary run shares a batch with a second thread";
+    EXPECT_EQ(alone.out, shared.out);
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(aloneThreads, 1);
 
-long VmSizeKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long value = 0;
-    while (status >> key && key != "VmSize:") {
-        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    status >> value;
-    return value;
+    const CliRun sharedArguments = RunCli(texts, "");
+    const CliRun aloneArguments = RunCli(texts, "", {}, LeaveNoRoomForAThread);
+    EXPECT_EQ(sharedArguments.out, shared.out);
+    EXPECT_EQ(sharedArguments.status, 0);
+    EXPECT_EQ(aloneArguments.out, shared.out);
+    EXPECT_EQ(aloneArguments.status, 0) << aloneArguments.err;
 }
 
 TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnough) {
@@ -331,7 +544,7 @@ TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnoug
     // that follow fill batch after batch, which take no more memory than the first lines did.
     rlimit space{};
     ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, nullptr, &space), 0);
-    space.rlim_cur = static_cast<rlim_t>(VmSizeKiB(child.pid)) << 10;
+    space.rlim_cur = static_cast<rlim_t>(StatusField(child.pid, "VmSize:")) << 10;
     ASSERT_EQ(prlimit(child.pid, RLIMIT_AS, &space, nullptr), 0);
     constexpr int kRepeats = 40000;
     const CliRun run = Finish(child, [&](int fd) { WriteAll(fd, Repeated(kinds, kRepeats)); });
@@ -341,6 +554,7 @@ TEST(NormqCli, OnceEachKindOfLineIsAnsweredAnAddressSpaceThatStopsGrowingIsEnoug
 }
 
 struct OutOfMemoryCase : testing::NamedRow {
+    int signal;                       // SIGUSR1: every allocation fails; SIGUSR2: only the next
     std::vector<std::string> pieces;  // each arrives in a read of its own
 };
 
@@ -353,7 +567,7 @@ TEST_P(NormqCliOutOfMemory, KeepsTheLinesAlreadyWrittenAndGivesStatusTwo) {
     const Child child = StartCli({}, {AllocationFailingOnSignal()});
     Send(child, "0.5\n");
     ASSERT_EQ(ReadLine(child), "0\n");
-    kill(child.pid, SIGUSR1);  // from here on no allocation succeeds
+    kill(child.pid, GetParam().signal);
     const CliRun run = Finish(child, [](int fd) {
         const std::vector<std::string>& pieces = GetParam().pieces;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -369,11 +583,14 @@ TEST_P(NormqCliOutOfMemory, KeepsTheLinesAlreadyWrittenAndGivesStatusTwo) {
 }
 
 // A text of more digits than a string holds without allocating: as a whole line, or cut between
-// reads and so fed to the conversion as it arrives. Nothing after it is answered.
+// reads and so fed to the conversion as it arrives. Nothing after it is answered. A single failed
+// allocation is no refusal of the text either: the text was never read whole.
 const std::string kManyDigits = "0." + std::string(100, '3');
 const OutOfMemoryCase kOutOfMemoryCases[] = {
-    {{"whole_line"}, {kManyDigits + "\n0.5\n"}},
-    {{"line_cut_between_reads"}, {kManyDigits, "\n0.5\n"}},
+    {{"whole_line"}, SIGUSR1, {kManyDigits + "\n0.5\n"}},
+    {{"line_cut_between_reads"}, SIGUSR1, {kManyDigits, "\n0.5\n"}},
+    {{"one_failure_in_a_whole_line"}, SIGUSR2, {kManyDigits + "\n0.5\n"}},
+    {{"one_failure_in_a_line_cut_between_reads"}, SIGUSR2, {kManyDigits, "\n0.5\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(InAConversion, NormqCliOutOfMemory, ::testing::ValuesIn(kOutOfMemoryCases),

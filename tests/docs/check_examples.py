@@ -16,7 +16,12 @@ new example cannot go unchecked and a changed mark cannot drop them all. Command
 both normq-cli and build/bin/normq-cli name the program under test, with LC_ALL=C.UTF-8 unless
 they set a locale themselves.
 
+The help of normq-cli.exe shows cmd sessions instead: a line "C:\\> COMMAND", where COMMAND is
+normq-cli with plain arguments or "echo %ERRORLEVEL%" (the status of the command before); they are
+run through NORMQ_CLI, the program under Wine, and any other command fails.
+
 Usage: check_examples.py NORMQ_CLI README.md MAN_DIR
+       check_examples.py --windows-help NORMQ_CLI
 """
 import os
 import re
@@ -93,9 +98,10 @@ def marked_examples(path, marking):
     return examples
 
 
-def help_examples(cli):
+def help_block(cli, env):
+    """The lines of the help's examples, each with its line number."""
     text = subprocess.run([cli, "--help"], capture_output=True, text=True, check=True,
-                          env={"PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8"}).stdout
+                          env=env).stdout
     lines = text.split("\n")
     start = lines.index("Examples:") + 1
     block = []
@@ -103,7 +109,54 @@ def help_examples(cli):
         if not line.startswith("  "):
             break
         block.append((number, line[2:]))
+    return block
+
+
+def help_examples(cli):
+    block = help_block(cli, {"PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8"})
     return sessions(block, "normq-cli --help")
+
+
+CMD_PROMPT = "C:\\> "
+ERRORLEVEL = "echo %ERRORLEVEL%"
+
+
+def check_windows_help(cli):
+    """Runs the cmd sessions of normq-cli.exe's help through `cli`; returns the failures."""
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    block = help_block(cli, env)
+    failures, status, total = [], None, 0
+    examples = []
+    for number, line in block:
+        if line.startswith(CMD_PROMPT):
+            examples.append(Example("normq-cli.exe --help:%d" % number, line[len(CMD_PROMPT):]))
+        elif examples:
+            examples[-1].output.append(line)
+        else:
+            return ["normq-cli.exe --help:%d: the examples must begin with a prompt" % number], 0
+    for example in examples:
+        total += 1
+        words = example.command.split()
+        if example.command == ERRORLEVEL:
+            output = [] if status is None else [str(status)]
+        elif words and words[0] == "normq-cli" and not re.search(r'[&|<>^%"]', example.command):
+            done = subprocess.run([cli] + words[1:], env=env, capture_output=True, timeout=120)
+            status = done.returncode
+            output = done.stdout.decode("utf-8").split("\n")
+            if output[-1] == "":
+                output.pop()
+        else:
+            failures.append("%s: a command that this check does not run: %s"
+                            % (example.where, example.command))
+            continue
+        if output != example.output:
+            failures.append("%s: %s%s\n  expected: %r\n  got:      %r"
+                            % (example.where, CMD_PROMPT, example.command, example.output, output))
+    if not examples:
+        failures.append("normq-cli.exe --help: no example found")
+    if not any(example.command == ERRORLEVEL for example in examples):
+        failures.append("normq-cli.exe --help: no example shows the status with %ERRORLEVEL%")
+    return failures, total
 
 
 def run(example, cli):
@@ -125,6 +178,12 @@ def run(example, cli):
 
 
 def main():
+    if sys.argv[1] == "--windows-help":
+        failures, total = check_windows_help(sys.argv[2])
+        for failure in failures:
+            print(failure)
+        print("examples: %d run, %d failed" % (total, len(failures)))
+        return 1 if failures else 0
     cli, readme, man_dir = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     try:
         documents = [(readme.name, marked_examples(readme, MARKDOWN))]

@@ -1,9 +1,10 @@
 // normq-cli.exe as Windows starts it, run under Wine: a command line of UTF-16 arguments, standard
 // streams that are pipes, files or a console, and the exit status. The options and statuses, the
-// texts from the arguments (non-ASCII ones intact) and from standard input (CRLF lines), read and
-// write errors with the system's reason, streams in no-wait mode, the decimal symbol of the
-// user's regional settings, and the Japanese message as a console shows it. Expected answers:
-// tests/cli/make_cli_answers.py (mpmath).
+// texts from the arguments (non-ASCII ones intact) and from standard input (CR LF or CR lines,
+// UTF-8 with or without a byte-order mark, UTF-16 after one), read and write errors with the
+// system's reason, streams in no-wait mode, the decimal symbol of the user's regional settings,
+// and the Japanese message as a console shows it. Expected answers: tests/cli/make_cli_answers.py
+// (mpmath).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,14 @@ const ArgumentsCase kArgumentsCases[] = {
      2,
      "",
      "normq-cli: unknown option --x\u00fc\u65e5\u672c (try --help)\n"},
+    // - and a letter is an option and - alone no text; - and a point is a number with its sign.
+    {{"unknown_short_option"}, L"0.5 -x", 2, "", "normq-cli: unknown option -x (try --help)\n"},
+    {{"dash_alone"},
+     L"-",
+     2,
+     "",
+     "normq-cli: - is no text: with no TEXT, standard input is read (try --help)\n"},
+    {{"negative_point_number"}, L"-.5 -0.5", 1, kRefused + kRefused, ""},
     // Full-width digits are no number, though the ANSI code page's best fit would make them
     // "0.5".
     {{"full_width_digits_refused"}, L"\uff10\uff0e\uff15", 1, kRefused, ""},
@@ -256,9 +265,36 @@ TEST(NormqCliExe, HelpAndVersionAreUtf8WithLinuxLineEnds) {
     EXPECT_EQ(run.status, 0u);
 }
 
-// --- Standard input: a pipe or a file, LF or CRLF lines ---
+// The help as Windows programs give it: also for /?, in the terms of Windows and its cmd.
+TEST(NormqCliExe, HelpSpeaksOfWindows) {
+    for (const wchar_t* option : {L"--help", L"-h", L"/?"}) {
+        const Outcome run = RunCli(option);
+        EXPECT_EQ(run.out.rfind("Usage: normq-cli [TEXT...]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.status, 0u);
+        for (const char* windows :
+             {"regional settings", "--help, -h, /?", "status 2", "C:\\> echo %ERRORLEVEL%"}) {
+            EXPECT_NE(run.out.find(windows), std::string::npos) << windows;
+        }
+        for (const char* unix : {"LC_ALL", "LC_NUMERIC", "LANG", "SIGPIPE", "$ ", "$?"}) {
+            EXPECT_EQ(run.out.find(unix), std::string::npos) << unix;
+        }
+    }
+}
+
+// --- Standard input: a pipe or a file, LF, CR LF or CR lines, UTF-8 or UTF-16 ---
 
 enum class Source { kPipe, kFile };
+
+// `units` as UTF-16 bytes in the given order, after the byte-order mark U+FEFF.
+std::string Utf16(std::u16string_view units, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + std::u16string(units)) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
 
 struct InputCase : testing::NamedRow {
     std::string input;
@@ -273,9 +309,33 @@ const InputCase kInputCases[] = {
      "0.95\n\r\n0,975\r\n0.9",
      1,
      "1.64485363\n" + kRefused + kRefused + "1.28155157\n"},
-    // A carriage return inside a line is part of its text.
-    {{"carriage_return_inside"}, "0.5\r0\r\n", 1, kRefused},
+    // A carriage return alone ends a line too, as Excel for Mac's "CSV (Macintosh)" writes them.
+    {{"carriage_return_inside"}, "0.5\r0\r\n", 1, "0\n" + kRefused},
+    {{"carriage_returns_alone"}, "0.975\r0.025\r", 0, "1.95996398\n-1.95996398\n"},
     {{"nothing"}, "", 0, ""},
+    // A UTF-8 byte-order mark, as Notepad, Excel's "CSV UTF-8" and PowerShell 5.1's Set-Content
+    // -Encoding UTF8 write it, is skipped.
+    {{"utf8_mark"},
+     "\xEF\xBB\xBF"
+     "0.975\r\n0.025\r\n",
+     0,
+     "1.95996398\n-1.95996398\n"},
+    // UTF-16 with its mark, as PowerShell 5.1's > and Out-File write it: one answer a line, in
+    // UTF-8.
+    {{"utf16le"},
+     Utf16(u"0.975\r\n0.025\r\nx\r\n", false),
+     1,
+     "1.95996398\n-1.95996398\n" + kRefused},
+    {{"utf16be"}, Utf16(u"0.975\n0.025", true), 0, "1.95996398\n-1.95996398\n"},
+    // Malformed UTF-16 costs its own line only.
+    {{"utf16le_lone_surrogate"},
+     Utf16(u"0.975\r\n0.5\xDC00\r\n0.025\r\n", false),
+     1,
+     "1.95996398\n" + kRefused + "-1.95996398\n"},
+    {{"utf16le_odd_byte_at_the_end"},
+     Utf16(u"0.975\r\n0.5", false) + "5",
+     1,
+     "1.95996398\n" + kRefused},
 };
 
 class InputTable : public ::testing::TestWithParam<std::tuple<InputCase, Source>> {};
