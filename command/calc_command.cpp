@@ -1,8 +1,11 @@
 // The calculate command: conversion and range check in one protected block, then the solve.
 #include "command/calc_command.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <new>
 
+#include "numeric/cut_decision.h"
 #include "numeric/normal_quantile.h"
 #include "text/decimal_scanner.h"
 #include "text/exceptions.h"
@@ -11,6 +14,32 @@
 
 namespace normq {
 namespace {
+
+// Digits 10 to 18 within this of the cut at 499999999.5: |z - cut| <= 2 units of the 18th digit,
+// at least 18.4 ulp, beyond the fast path's bound (normal_quantile.cpp) and the target's half ulp.
+constexpr int kNearCut = 3;
+// 2.5 units of the 18th digit are at most 461 ulp.
+constexpr int kCutReach = 512;
+constexpr Extended kSmallestNormal = 0x1p-16382L;
+
+// The shown z: the digits of the exact quantile rounded once to extended. The fast path decides
+// them unless a cut lies within its error; there the side of the cut is decided exactly.
+std::string Shown(const SplitProbability& p, std::string_view separator) {
+    Extended z = p.offset > 0 && p.offset < kTinyOffset ? TinyQuantile(p) : NormalQuantile(p);
+    int trailing = 0;
+    std::string shown = FormatGeneral(z, separator, &trailing);
+    Extended below = 0;
+    Extended above = 0;
+    if (std::abs(trailing - 500000000) < kNearCut && std::fabs(z) >= kSmallestNormal &&
+        CutNeighbours(std::fabs(z), kCutReach, below, above)) {
+        const int side = SideOfMidpoint(p, below, above);
+        if (side != 0) {
+            const Extended settled = side > 0 ? above : below;
+            shown = FormatGeneral(z < 0 ? -settled : settled, separator);
+        }
+    }
+    return shown;
+}
 
 template <typename Read>
 CalcOutcome Run(Read read, std::string_view separator) {
@@ -25,8 +54,7 @@ CalcOutcome Run(Read read, std::string_view separator) {
     } catch (...) {  // every other failure of the block ends in the one message
         return {};
     }
-    const Extended z = NormalQuantile(p.split);
-    return {true, FormatGeneral(z, separator)};
+    return {true, Shown(p.split, separator)};
 }
 
 }  // namespace
