@@ -15,22 +15,25 @@
 namespace normq {
 namespace {
 
-// Digits 10 to 18 within this of the cut at 499999999.5: |z - cut| <= 2 units of the 18th digit,
-// at least 18.4 ulp, beyond the fast path's bound (normal_quantile.cpp) and the target's half ulp.
-constexpr int kNearCut = 3;
+// Twice the distance of digits 10 to 18 from the cut at 499999999.5 up to which the exact side
+// is decided: 2.5 units of the 18th digit, which catches every z within 2 units (at least 18.4
+// ulp) of the cut, beyond the fast path's bound (normal_quantile.cpp) and the target's half ulp.
+constexpr int kNearCut = 5;
 // 2.5 units of the 18th digit are at most 461 ulp.
 constexpr int kCutReach = 512;
 constexpr Extended kSmallestNormal = 0x1p-16382L;
 
-// The shown z: the digits of the exact quantile rounded once to extended. The fast path decides
-// them unless a cut lies within its error; there the side of the cut is decided exactly.
-std::string Shown(const SplitProbability& p, std::string_view separator) {
+}  // namespace
+
+// The fast path decides the digits unless a cut lies within its error; there the side of the cut
+// is decided exactly.
+std::string ShownQuantile(const SplitProbability& p, std::string_view separator) {
     Extended z = p.offset > 0 && p.offset < kTinyOffset ? TinyQuantile(p) : NormalQuantile(p);
     int trailing = 0;
     std::string shown = FormatGeneral(z, separator, &trailing);
     Extended below = 0;
     Extended above = 0;
-    if (std::abs(trailing - 500000000) < kNearCut && std::fabs(z) >= kSmallestNormal &&
+    if (std::abs(2 * trailing - 999999999) <= kNearCut && std::fabs(z) >= kSmallestNormal &&
         CutNeighbours(std::fabs(z), kCutReach, below, above)) {
         const int side = SideOfMidpoint(p, below, above);
         if (side != 0) {
@@ -40,6 +43,8 @@ std::string Shown(const SplitProbability& p, std::string_view separator) {
     }
     return shown;
 }
+
+namespace {
 
 template <typename Read>
 CalcOutcome Run(Read read, std::string_view separator) {
@@ -54,7 +59,7 @@ CalcOutcome Run(Read read, std::string_view separator) {
     } catch (...) {  // every other failure of the block ends in the one message
         return {};
     }
-    return {true, Shown(p.split, separator)};
+    return {true, ShownQuantile(p.split, separator)};
 }
 
 }  // namespace

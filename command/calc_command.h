@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/split_probability.h"
+
 namespace normq {
 
 class DecimalScanner;
@@ -25,6 +27,10 @@ std::string ShownText(const CalcOutcome& outcome, std::string_view prefix = kRes
 // Converts `typed` with `separator` as the decimal separator, checks 0 < p < 1 and solves
 // Phi(z) = p; z is written with the same separator.
 CalcOutcome Calculate(std::string_view typed, std::string_view separator);
+
+// z for the p that `p` holds, in the general format with `separator`: the digits of the exact
+// quantile rounded once to extended, as far as the parts (with their low parts) tell it.
+std::string ShownQuantile(const SplitProbability& p, std::string_view separator);
 
 // The same for a text that was fed to `scanned` piece by piece.
 CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator);

@@ -6,37 +6,20 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/binary_fields.h"
 
 namespace normq::testing {
 namespace {
 
-// SIGNIFICAND:EXPONENT, read with integer parsing only (the C library's float parsing follows
-// the locale).
-Extended Read(const std::string& field) {
-    const std::size_t colon = field.find(':');
-    const bool negative = field[0] == '-';
-    const unsigned long long m = std::strtoull(field.c_str() + (negative ? 1 : 0), nullptr, 10);
-    const Extended value =
-        std::ldexp(static_cast<Extended>(m), std::atoi(field.c_str() + colon + 1));
-    return negative ? -value : value;
-}
+using Row = std::vector<std::string>;
 
-std::vector<std::vector<std::string>> Rows(const std::string& kind) {
-    std::ifstream in(NORMQ_CUT_DECISION_CASES);
-    EXPECT_TRUE(in) << NORMQ_CUT_DECISION_CASES;
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::vector<std::string> row;
-        for (std::string field; std::getline(fields, field, '\t');) {
-            row.push_back(field);
-        }
-        if (!row.empty() && row[0] == kind) {
+std::vector<Row> Rows(const std::string& kind) {
+    std::vector<Row> rows;
+    for (Row& row : ReadRows(NORMQ_CUT_DECISION_CASES)) {
+        if (row[0] == kind) {
             rows.push_back(row);
         }
     }
@@ -51,12 +34,12 @@ TEST(SideOfMidpoint, DecidesTheSideOfEveryBuiltCase) {
     ASSERT_GT(rows.size(), 100u);
     for (const auto& r : rows) {
         SplitProbability p;
-        p.tail = Read(r[3]);
-        p.tailLow = Read(r[4]);
-        p.offset = Read(r[5]);
-        p.offsetLow = Read(r[6]);
+        p.tail = ReadBinary(r[3]);
+        p.tailLow = ReadBinary(r[4]);
+        p.offset = ReadBinary(r[5]);
+        p.offsetLow = ReadBinary(r[6]);
         p.aboveHalf = r[7] == "1";
-        const int side = SideOfMidpoint(p, Read(r[1]), Read(r[2]));
+        const int side = SideOfMidpoint(p, ReadBinary(r[1]), ReadBinary(r[2]));
         const int expected = std::atoi(r[8].c_str());
         if (side == 0 && r[9] == "1") {
             continue;
@@ -71,8 +54,8 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
     const auto rows = Rows("wide");
     ASSERT_FALSE(rows.empty());
     for (const auto& r : rows) {
-        const DoubleExtended x = {Read(r[2]), Read(r[3])};
-        const DoubleExtended want = {Read(r[4]), Read(r[5])};
+        const DoubleExtended x = {ReadBinary(r[2]), ReadBinary(r[3])};
+        const DoubleExtended want = {ReadBinary(r[4]), ReadBinary(r[5])};
         const int wantExponent = std::atoi(r[6].c_str());
         wide::Scaled got;
         Extended bound = 0;
