@@ -19,11 +19,22 @@ namespace {
 // is decided: 2.5 units of the 18th digit, which catches every z within 2 units (at least 18.4
 // ulp) of the cut, beyond the fast path's bound (normal_quantile.cpp) and the target's half ulp.
 constexpr int kNearCut = 5;
-// 2.5 units of the 18th digit are at most 461 ulp.
-constexpr int kCutReach = 512;
+// A z whose 18-digit rounding lies within 2.5 units of the cut lies within 3 units of it, at most
+// 552 ulp (a unit is 9.2 to 184 ulp).
+constexpr int kCutReach = 560;
 constexpr Extended kSmallestNormal = 0x1p-16382L;
 
+bool NearCut(Extended z, int trailing) {
+    return std::abs(2 * trailing - 999999999) <= kNearCut && std::fabs(z) >= kSmallestNormal;
+}
+
 }  // namespace
+
+bool NearCut(Extended z) {
+    int trailing = 0;
+    FormatGeneral(z, ".", &trailing);
+    return NearCut(z, trailing);
+}
 
 // The fast path decides the digits unless a cut lies within its error; there the side of the cut
 // is decided exactly.
@@ -33,8 +44,7 @@ std::string ShownQuantile(const SplitProbability& p, std::string_view separator)
     std::string shown = FormatGeneral(z, separator, &trailing);
     Extended below = 0;
     Extended above = 0;
-    if (std::abs(2 * trailing - 999999999) <= kNearCut && std::fabs(z) >= kSmallestNormal &&
-        CutNeighbours(std::fabs(z), kCutReach, below, above)) {
+    if (NearCut(z, trailing) && CutNeighbours(std::fabs(z), kCutReach, below, above)) {
         const int side = SideOfMidpoint(p, below, above);
         if (side != 0) {
             const Extended settled = side > 0 ? above : below;

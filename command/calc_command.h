@@ -32,6 +32,10 @@ CalcOutcome Calculate(std::string_view typed, std::string_view separator);
 // quantile rounded once to extended, as far as the parts (with their low parts) tell it.
 std::string ShownQuantile(const SplitProbability& p, std::string_view separator);
 
+// Whether the fast path's z lies so near a cut that ShownQuantile decides its side exactly (the
+// slow path): for the benchmark's count.
+bool NearCut(Extended z);
+
 // The same for a text that was fed to `scanned` piece by piece.
 CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator);
 
