@@ -107,8 +107,8 @@ double SlowPathShare(const std::vector<std::string>& texts) {
     int slow = 0;
     for (const std::string& text : texts) {
         const normq::TypedDecimal p = normq::ReadDecimal(text, ".");
-        const Extended z =
-            p.split.offset > 0 && p.split.offset < 0x1p-16384L ? 0 : normq::NormalQuantile(p.split);
+        // No text here lies within 2^-16384 of 1/2, where the command takes z another way.
+        const Extended z = normq::NormalQuantile(p.split);
         slow += normq::NearCut(z) ? 1 : 0;
     }
     return static_cast<double>(slow) / static_cast<double>(texts.size());

@@ -47,28 +47,30 @@ inline DoubleExtended TwoProduct(Extended a, Extended b) {
     return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
-inline DoubleExtended Add(DoubleExtended x, DoubleExtended y) {
+inline DoubleExtended Add(const DoubleExtended& x, const DoubleExtended& y) {
     const DoubleExtended s = TwoSum(x.hi, y.hi);
     const DoubleExtended t = TwoSum(x.lo, y.lo);
     const DoubleExtended v = FastTwoSum(s.hi, s.lo + t.hi);
     return FastTwoSum(v.hi, t.lo + v.lo);
 }
 
-inline DoubleExtended Negate(DoubleExtended x) { return {-x.hi, -x.lo}; }
+inline DoubleExtended Negate(const DoubleExtended& x) { return {-x.hi, -x.lo}; }
 
-inline DoubleExtended Subtract(DoubleExtended x, DoubleExtended y) { return Add(x, Negate(y)); }
+inline DoubleExtended Subtract(const DoubleExtended& x, const DoubleExtended& y) {
+    return Add(x, Negate(y));
+}
 
-inline DoubleExtended MultiplyByExtended(DoubleExtended x, Extended y) {
+inline DoubleExtended MultiplyByExtended(const DoubleExtended& x, Extended y) {
     const DoubleExtended c = TwoProduct(x.hi, y);
     return FastTwoSum(c.hi, c.lo + x.lo * y);
 }
 
-inline DoubleExtended Multiply(DoubleExtended x, DoubleExtended y) {
+inline DoubleExtended Multiply(const DoubleExtended& x, const DoubleExtended& y) {
     const DoubleExtended c = TwoProduct(x.hi, y.hi);
     return FastTwoSum(c.hi, c.lo + (x.hi * y.lo + x.lo * y.hi));
 }
 
-inline DoubleExtended Divide(DoubleExtended x, DoubleExtended y) {
+inline DoubleExtended Divide(const DoubleExtended& x, const DoubleExtended& y) {
     const Extended q = x.hi / y.hi;
     const DoubleExtended r = Subtract(x, MultiplyByExtended(y, q));
     return FastTwoSum(q, r.hi / y.hi);
