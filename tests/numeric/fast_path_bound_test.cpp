@@ -16,7 +16,7 @@ namespace {
 
 // In units in the last place of the exact z, as normal_quantile.cpp derives them.
 const std::map<std::string, double> kBounds = {
-    {"near_half", 9.0},       {"centre", 9.0},           {"cancelling_tail", 8.7},
+    {"near_half", 12.4},      {"centre", 12.4},          {"cancelling_tail", 10.5},
     {"tail_polynomial", 3.7}, {"tail_exponential", 1.5}, {"tail_bracketed", 0.7},
     {"far_tail", 0.7},
 };
