@@ -1,9 +1,14 @@
-// Speed of the quantile by class of p, and of the calculate command on texts at the edges and on
-// a pasted megabyte.
+// Speed of the quantile by class of p, and of the calculate command on texts at the edges, on
+// uniform texts and texts at rounding cuts (with the share that takes the slow path), and on a
+// pasted megabyte.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "base/front_end.h"
 #include "command/calc_command.h"
 #include "numeric/normal_quantile.h"
+#include "text/text_to_extended.h"
 
 namespace {
 
@@ -74,6 +80,76 @@ std::string MixedMegabyte() {
     return text;
 }
 
+// Texts as the million-answers check draws them: uniform in (0, 1), 2 to 17 decimals.
+std::vector<std::string> UniformTexts(int count) {
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::uniform_int_distribution<int> decimals(2, 17);
+    std::vector<std::string> texts;
+    while (static_cast<int>(texts.size()) < count) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals(random), uniform(random));
+        const normq::TypedDecimal p = normq::ReadDecimal(text, ".");
+        if (p.inUnitInterval && p.split.tail != 0) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+// The texts of tests/data/near_cut_cases.tsv with the separator '.': each built a fraction of an
+// ulp (some 6 ulp) from a cut's midpoint, where the command takes its slow path.
+std::vector<std::string> TextsAtCuts() {
+    std::ifstream in(NORMQ_NEAR_CUT_CASES);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string sep, text;
+        std::getline(fields, sep, '\t');
+        std::getline(fields, text, '\t');
+        if (sep == ".") {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+// How many of the texts take the slow path (the exact decision at a cut).
+double SlowPathShare(const std::vector<std::string>& texts) {
+    int slow = 0;
+    for (const std::string& text : texts) {
+        const normq::TypedDecimal p = normq::ReadDecimal(text, ".");
+        // No text here lies within 2^-16384 of 1/2, where the command takes z another way.
+        const Extended z = normq::NormalQuantile(p.split, g_frontEnd);
+        slow += normq::NearCut(z) ? 1 : 0;
+    }
+    return static_cast<double>(slow) / static_cast<double>(texts.size());
+}
+
+// The command per text, and the share of texts that take the slow path: on uniform texts (a
+// million of them counted once) and on texts built at cuts.
+void CalculateTexts(benchmark::State& state, const std::vector<std::string>& texts,
+                    double slowShare) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(normq::Calculate(texts[i], ".", g_frontEnd));
+        i = i + 1 == texts.size() ? 0 : i + 1;
+    }
+    state.counters["slow_path_share"] = slowShare;
+}
+
+void CalculateUniform(benchmark::State& state) {
+    static const std::vector<std::string> texts = UniformTexts(1 << 14);
+    static const double share = SlowPathShare(UniformTexts(1'000'000));
+    CalculateTexts(state, texts, share);
+}
+
+void CalculateAtCuts(benchmark::State& state) {
+    static const std::vector<std::string> texts = TextsAtCuts();
+    static const double share = SlowPathShare(texts);
+    CalculateTexts(state, texts, share);
+}
+
 BENCHMARK(Central);
 BENCHMARK(TailFallback);
 BENCHMARK(ExtremeTail);
@@ -82,6 +158,8 @@ BENCHMARK_CAPTURE(CalculateEdge, hair_below_one, "0.99999999999999999999");
 BENCHMARK_CAPTURE(CalculateEdge, hair_above_half, "0.5000000000000000000001");
 BENCHMARK_CAPTURE(CalculateEdge, hair_below_half, "0.4999999999999999999");
 BENCHMARK_CAPTURE(CalculateEdge, subnormal_tail_below_one, "0." + std::string(4945, '9') + "5");
+BENCHMARK(CalculateUniform);
+BENCHMARK(CalculateAtCuts);
 BENCHMARK_CAPTURE(CalculateMegabyte, digits, "0." + std::string(1u << 20, '7'));
 BENCHMARK_CAPTURE(CalculateMegabyte, spaces_then_digit, std::string(1u << 20, ' ') + "0.5");
 BENCHMARK_CAPTURE(CalculateMegabyte, mixed_junk, MixedMegabyte());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/front_end.h"
+#include "base/split_probability.h"
 #include "numeric/normal_quantile.h"
 
 namespace normq {
@@ -30,6 +31,16 @@ std::string ShownText(const CalcOutcome& outcome, std::string_view prefix = kRes
 // `frontEnd`, and the outcome comes back all the same; a test may swap the normal functions.
 CalcOutcome Calculate(std::string_view typed, std::string_view separator, FrontEnd& frontEnd,
                       const NormalFunctions& functions = {});
+
+// z for the p that `p` holds, in the general format with `separator`: the digits of the exact
+// quantile rounded once to extended, as far as the parts (with their low parts) tell it. The
+// solver's message and end request go to `frontEnd`.
+std::string ShownQuantile(const SplitProbability& p, std::string_view separator, FrontEnd& frontEnd,
+                          const NormalFunctions& functions = {});
+
+// Whether the fast path's z lies so near a cut that ShownQuantile decides its side exactly (the
+// slow path): for the benchmark's count.
+bool NearCut(Extended z);
 
 // The same for a text that was fed to `scanned` piece by piece.
 CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator, FrontEnd& frontEnd,

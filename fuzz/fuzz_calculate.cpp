@@ -1,11 +1,12 @@
 // Arbitrary bytes → the calculate command: a refusal exactly where the typed decimal is not
 // strictly between 0 and 1 or its nearer end rounds to zero in extended, and otherwise a
 // well-formed z whose nine digits are those of the exact decimal's quantile
-// (fuzz/exact_quantile.h), written as fuzz/reference_format.h writes it.
+// (fuzz/exact_quantile.h) rounded once to extended, written as fuzz/reference_format.h writes it.
 //
 // NORMQ_FUZZ_FAR_ONLY=1 in the environment leaves out the texts within 1e-2 of 1 and of 1/2, where
 // a conversion that rounds p before forming 1 - p or p - 1/2 cannot be right: it checks the
 // reference itself against such a conversion.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +25,11 @@ namespace {
 
 using normq::fuzz::Real;
 
-// The tie window: a z whose 18-digit rounding lies this many units from ...500000000 may show
-// either neighbour, since the command works in extended (a unit is 1e-18 to 1e-17 relative).
-constexpr long long kTieUnits = 3;
+// How far the conversion's parts hold the typed tail and offset: 2^-120 relative from 2^-16000
+// up, 2^-16446 below (their low parts rounded onto the subnormal spacing there).
+constexpr long kPartsRelative = -120;
+constexpr long kPartsFloor = -16000;
+constexpr long kPartsAbsolute = -16446;
 
 // The separator of the input being run, for the failure report.
 const char* g_separator = ".";
@@ -47,6 +50,32 @@ Real ReadShown(std::string text, const std::string& separator) {
     }
     Real value;
     mpfr_strtofr(value.backend().data(), text.c_str(), nullptr, 10, MPFR_RNDN);
+    return value;
+}
+
+// z rounded to extended, ties to even, subnormals on their fixed spacing; `other` receives the
+// extended value on z's other side.
+Real RoundToExtended(const Real& z, Real& other) {
+    const Real magnitude = abs(z);
+    const long binade = std::max<long>(mpfr_get_exp(magnitude.backend().data()) - 1,
+                                       normq::fuzz::kExtendedMinExponent);
+    Real scaled = magnitude;  // in units of the last place
+    mpfr_mul_2si(scaled.backend().data(), scaled.backend().data(), 63 - binade, MPFR_RNDN);
+    Real rounded;
+    mpfr_rint(rounded.backend().data(), scaled.backend().data(), MPFR_RNDN);
+    other = rounded + (scaled > rounded ? 1 : -1);
+    mpfr_mul_2si(rounded.backend().data(), rounded.backend().data(), binade - 63, MPFR_RNDN);
+    mpfr_mul_2si(other.backend().data(), other.backend().data(), binade - 63, MPFR_RNDN);
+    if (z < 0) {
+        rounded = -rounded;
+        other = -other;
+    }
+    return rounded;
+}
+
+Real PowerOfTwo(long e) {
+    Real value = 1;
+    mpfr_mul_2si(value.backend().data(), value.backend().data(), e, MPFR_RNDN);
     return value;
 }
 
@@ -129,28 +158,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (reference.lowZ) {  // z below the normal range: what z within three subnormals shows
-        Real slack = 3;
-        mpfr_mul_2si(slack.backend().data(), slack.backend().data(),
-                     normq::fuzz::kExtendedSubnormalStep, MPFR_RNDN);
+    if (reference.lowZ) {  // z below the normal range: the parts hold p - 1/2 to half a subnormal
+        // step, which moves z by sqrt(2 pi) / 2 steps, and z is rounded once: two steps
+        const Real slack = 2 * PowerOfTwo(normq::fuzz::kExtendedSubnormalStep);
         const std::string low = Shown(reference.z - slack, separator);
         const std::string high = Shown(reference.z + slack, separator);
         if (!(ReadShown(low, separator) <= shown && shown <= ReadShown(high, separator))) {
-            Fail("outside what z within three subnormal steps shows", typed, line,
+            Fail("outside what z within two subnormal steps shows", typed, line,
                  low + " .. " + high);
         }
         return 0;
     }
-    const normq::fuzz::Digits18 digits = normq::fuzz::RoundTo18Digits(reference.z);
-    const std::string expected = Shown(reference.z, separator);
+    Real other;
+    const Real target = RoundToExtended(reference.z, other);
+    const std::string expected = Shown(target, separator);
     if (outcome.value != expected) {
-        // Either neighbour at a genuine tie: within the window, widened by the spread of z that
-        // rounding min(p, 1 - p) or |p - 1/2| once to extended brings (wide only in subnormals).
-        const long long window =
-            kTieUnits + normq::fuzz::UnitsOf18thDigit(reference.inputSpread, digits);
-        if (outcome.value != normq::fuzz::GeneralFormatOf(digits, -window, separator) &&
-            outcome.value != normq::fuzz::GeneralFormatOf(digits, window, separator)) {
-            Fail("differs from the exact quantile's nine digits", typed, line, expected + " " + z);
+        // The other side of the midpoint only where the parts cannot tell: z that near it.
+        const Real part = reference.offset < reference.tail ? reference.offset : reference.tail;
+        const Real partError = part < PowerOfTwo(kPartsFloor) ? PowerOfTwo(kPartsAbsolute)
+                                                              : part * PowerOfTwo(kPartsRelative);
+        const boost::math::normal_distribution<Real, normq::fuzz::QuietPolicy> normal;
+        const Real allowance =
+            partError / boost::math::pdf(normal, reference.z) + abs(reference.z) * Real("1e-45");
+        if (outcome.value != Shown(other, separator) ||
+            abs(reference.z - (target + other) / 2) > allowance) {
+            Fail("differs from the correctly rounded quantile's nine digits", typed, line,
+                 expected + " " + z);
         }
     }
     return 0;

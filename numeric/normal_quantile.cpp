@@ -14,6 +14,29 @@
 // z = -151.2 and one up, and the bisection evaluates both ends and halves 40 times: 208 of
 // NormalCdf and 20 of NormalPdf in SolveNewton, 230 evaluations in all with the closing Newton
 // step.
+//
+// The error of the z returned, in units in the last place of z (the figures the decision at a
+// cut relies on, calc_command.cpp). The closing step z1 = z0 + (t - F(z0)) / F'(z0) starts within
+// a few ulp of the root z* (within 1e-12 |z| after a bisection), so with F's absolute error dF
+// at z0 and the target t rounded once by the conversion (half an ulp of t):
+//     |z1 - z*| <= (dF + ulp(t)/2) / phi(z*) + ulp(z1)/2 + z*^3 (1e-12)^2 / 2,
+// the terms being F's error carried through the step, the sum's rounding, and Newton's quadratic
+// term (F''/F' = -z). t - F(z0) is exact (Sterbenz); the division and F' cost a rounding of a
+// correction of a few ulp, below 2^-60 ulp. With ulp(x) in (2^-64 x, 2^-63 x], F's error
+// measured as at most 4.6 ulp of the area A (NormalArea against mpmath at 200,000 x in (0, 1],
+// the largest near x = 0.7; 3.7 from 0.9 to 1) and the relative errors that
+// normal_distribution.cpp states for Q:
+//   near 1/2 and the centre, |z| < 0.674, F = A: (4.6 + 0.5) ulp(A) / (phi ulp(z)) <=
+//     5.1 * 2 A / (z phi) <= 10.2 * 1.17, hence 12.4 ulp (half an ulp of z included);
+//   0.674 <= |z| < 1, F = 1/2 - A: 4.6 ulp(A) + ulp(Phi)/2 + ulp(q)/2 <= 38.8 * 2^-68 over
+//     phi(1) = 0.242 and ulp(z) = 2^-64: 10.0, hence 10.5 ulp;
+//   1 <= |z| < 2.5, F = Q: 2 (1.9 + 0.5) R(z)/z + 0.5 with R = Q/phi, R(z)/z <= 0.66: 3.7 ulp;
+//   2.5 <= |z| < 6.8: 2 (2.9 + 0.5) * 0.137 + 0.5 < 1.5 ulp;
+//   6.8 <= |z| < 40 (bisection from about 7): 2 (3.3 + 0.5) / 46 + 0.5 + 0.01 < 0.7 ulp;
+//   40 <= |z| <= 150.66 (the last normal tail): 2 (3.3 + 0.5) / 1600 + 0.5 + 0.12 < 0.7 ulp.
+// tests/numeric/fast_path_bound_test.cpp samples each branch, its worst stretch most, against
+// mpmath and holds it to these figures. Below the normal range (|p - 1/2| < 2^-16384) the command
+// takes z from TinyQuantile instead.
 #include "numeric/normal_quantile.h"
 
 #include <cmath>

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace normq {
 namespace {
@@ -13,7 +15,10 @@ constexpr int kLowestFixedExponent = -3;
 
 }  // namespace
 
-std::string FormatGeneral(Extended value, std::string_view separator) {
+std::string FormatGeneral(Extended value, std::string_view separator, int* trailing) {
+    if (trailing != nullptr) {
+        *trailing = 0;
+    }
     if (std::isnan(value)) {
         return "NAN";
     }
@@ -37,6 +42,9 @@ std::string FormatGeneral(Extended value, std::string_view separator) {
         }
     }
     int exponent = std::atoi(p + 1) + 1;  // for 0.d1d2... x 10^exponent
+    if (trailing != nullptr) {
+        *trailing = std::atoi(digits.c_str() + kShownDigits);
+    }
 
     // Cut to 9 digits, the tenth deciding; a carry out of the first digit leaves "1".
     const bool roundUp = digits[kShownDigits] >= '5';
@@ -81,6 +89,32 @@ std::string FormatGeneral(Extended value, std::string_view separator) {
         text += std::to_string(exponent - 1);
     }
     return text;
+}
+
+bool CutNeighbours(Extended value, int reach, Extended& below, Extended& above) {
+    // The shown text changes only at cuts, and at most one lies this near: find the adjacent
+    // pair where it changes by bisection over the values within reach.
+    std::vector<Extended> values(2 * static_cast<std::size_t>(reach) + 1);
+    values[reach] = value;
+    for (int i = reach; i > 0; --i) {
+        values[i - 1] = std::nextafter(values[i], Extended{0});
+    }
+    for (int i = reach; i < 2 * reach; ++i) {
+        values[i + 1] = std::nextafter(values[i], std::numeric_limits<Extended>::infinity());
+    }
+    const std::string lowest = FormatGeneral(values.front(), ".");
+    if (FormatGeneral(values.back(), ".") == lowest) {
+        return false;
+    }
+    std::size_t low = 0;
+    std::size_t high = values.size() - 1;
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        (FormatGeneral(values[middle], ".") == lowest ? low : high) = middle;
+    }
+    below = values[low];
+    above = values[high];
+    return true;
 }
 
 }  // namespace normq

@@ -13,11 +13,6 @@ import sys
 from fractions import Fraction
 
 LOCALES = {".": "C.UTF-8", ",": "de_DE.UTF-8"}
-# z is computed in extended to within this many units in its last place (ulp of z), so only a z
-# this close to a 9-digit rounding cut may show the digits of the cut's other side: the accuracy
-# that the README states (the largest error found is 6.1 ulp; near-cut texts measured with
-# tests/reference/make_near_cut_cases.py --measure show the other side at most 4.4 ulp away).
-CUT_BOUND_ULP = 7
 SHOWN_FAILURES = 30
 
 if hasattr(sys, "set_int_max_str_digits"):  # the z of the lowz cases run to 4,966 digits
@@ -32,9 +27,6 @@ def parse_general(text, sep):
 def agrees(actual, expected, tolerance, sep):
     if tolerance == "exact":
         return actual == expected
-    if tolerance.startswith("cut:"):  # near a rounding cut: the other side's digits within the bound
-        _, neighbour, delta = tolerance.split(":")
-        return actual == expected or (actual == neighbour and abs(float(delta)) <= CUT_BOUND_ULP)
     try:
         a, e = parse_general(actual, sep), parse_general(expected, sep)
     except ValueError:

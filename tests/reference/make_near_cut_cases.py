@@ -1,30 +1,30 @@
 #!/usr/bin/env python3
-"""Texts whose exact quantile lies a few units in the last place of extended from a rounding cut.
+"""Texts whose exact quantile lies a fraction of an ulp of extended from a rounding cut's midpoint.
 
 The general format writes z rounded to 18 significant digits, then cut to 9 (the tenth digit
 deciding). Between the 9 digits D and D + 1 (in units of the ninth digit) the cut therefore lies
 at the midpoint of D499999999 and D500000000 at 18 digits:
 
-    c = (D * 10**9 + 499999999.5) * 10**(e - 18),   10**(e-1) <= c < 10**e,
+    c = (D * 10**9 + 499999999.5) * 10**(e - 18),   10**(e-1) <= c < 10**e.
 
-and |z| >= c shows D + 1. The program computes z in extended, whose unit in the last place at c
-is ulp(c) = 2**(b - 63) with 2**b <= c < 2**(b+1) (1.1e-19 to 2.2e-19 relative). A text is built
-for |z| = c + delta * ulp(c): p = Phi(z) with mpmath, its smallest part (p - 1/2 within 1/4 of
-1/2, else 1 - p or p) rounded to 45 significant digits and written out exactly. The text's own
-exact z is then solved again from its digits by make_quantile_cases.py's reference (mpmath at 70
-digits), which also gives the expected line; delta is recomputed from that z.
+The program shows the digits of the exact z rounded once to extended (ties to even): with
+below < c < above the extended values around c (c, whose denominator holds a power of 5, is never
+one of them) and c' their midpoint, it shows D + 1 exactly when |z| > c'. A text is built for
+|z| = c' + delta * ulp(c): p = Phi(z) with mpmath, its smallest part (p - 1/2 within 1/4 of 1/2,
+else 1 - p or p) rounded to 45 significant digits and written out exactly. The text's own exact z
+is then solved again from its digits by make_quantile_cases.py's reference (mpmath at 70 digits),
+rounded to extended, and formatted: the expected line; delta is recomputed from that z.
 
     python3 tests/reference/make_near_cut_cases.py       # writes tests/data/near_cut_cases.tsv
     python3 tests/reference/make_near_cut_cases.py --measure build/bin/normq-cli COUNT
 
 The table has make_quantile_cases.py's columns, sep text expected tolerance, with the tolerance
-cut:NEIGHBOUR:DELTA: the line must be the expected one, or NEIGHBOUR (the digits on the cut's
-other side) only where |DELTA| is within the bound that compare_cases.py states. Its rows lie
-on both sides of 1/2 in every branch of the solver, at distances inside and outside that bound.
---measure builds COUNT such texts with delta uniform in (-8, 8) (seeded; beyond the largest
-distance found), runs normq-cli on them and prints how often the neighbour was shown at each
-distance, and the largest distance at which it was, for each |z| range; then how likely a z is to
-lie within one ulp of a cut when p is uniform in (0, 1).
+exact (delta is in a trailing comment column of the generator, not the table). Its rows lie on
+both sides of 1/2, in both separators, in every branch of the solver, at fractions of an ulp
+from c' and a few ulp beyond. --measure builds COUNT such texts with delta uniform in (-8, 8)
+(seeded), runs normq-cli on them and prints how many lines differ from the expected ones (none
+should), for each |z| range; then how likely a z is to lie within one ulp of a cut when p is
+uniform in (0, 1).
 """
 import math
 import random
@@ -40,6 +40,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_quantile_cases as ref  # noqa: E402  (the conversion, quantile and format)
 
 OUT = Path(__file__).resolve().parent.parent / "data" / "near_cut_cases.tsv"
+# The same texts as the conversion's parts hold them, for a test of the command behind the
+# conversion: each part rounded to extended, and what that left rounded to extended.
+PARTS_OUT = OUT.with_name("near_cut_parts.tsv")
 HALF = Fraction(1, 2)
 DIGITS = 45  # of the text's smallest part: its rounding moves z by far less than an ulp
 SPREAD = 8  # --measure: delta uniform in (-SPREAD, SPREAD) ulp
@@ -47,8 +50,10 @@ SPREAD = 8  # --measure: delta uniform in (-SPREAD, SPREAD) ulp
 # |z| ranges, one for each branch of the solver and of the conversion: near 1/2 (p - 1/2 formed
 # on the digits), the centre (the area solved from 0), the tail by Newton's method on 1/2 minus
 # the area (the least accurate, which cancels two bits) and on erfc, the tail through the bracket
-# and bisection, and the far tail down to p = 1e-4900.
-REGIONS = [(1e-7, 1e-3), (1e-3, 0.674), (0.675, 1), (1, 4.5), (4.5, 7.5), (7.5, 40), (40, 150)]
+# and bisection, the far tail down to p = 1e-4900, and on to a tail of 2^-16382 (3.4e-4932):
+# below 2^-16000 the conversion keeps the tail's low part only to the subnormal spacing.
+REGIONS = [(1e-7, 1e-3), (1e-3, 0.674), (0.675, 1), (1, 4.5), (4.5, 7.5), (7.5, 40), (40, 150),
+           (149, 150.6)]
 
 
 def cut_near(x):
@@ -82,15 +87,20 @@ def text_for(z, rng):
     return ref.spell_as(*ref.exact_decimal(p), kind, rng)
 
 
-def near_cut(magnitude, sign, delta, rng):
-    """(text, expected, neighbour, delta) for the cut near `magnitude`, |z| = c + delta ulp."""
-    c = cut_near(magnitude)
-    text = text_for(sign * (c + Fraction(delta) * ulp(c)), rng)
+def midpoint(c):
+    """c' between the extended values around c."""
+    step = ulp(c)
+    return (int(c / step) + HALF) * step
+
+
+def near_cut(magnitude, sign, delta, rng, sep=None):
+    """(sep, text, expected, delta) for the cut near `magnitude`, |z| = c' + delta ulp."""
+    middle = midpoint(cut_near(magnitude))
+    text = text_for(sign * (middle + Fraction(delta) * ulp(middle)), rng)
     z = ref.quantile(ref.typed_p(text, "."))
-    exact = (abs(ref.to_fraction(z)) - c) / ulp(c)
-    with mp.workdps(ref.DPS):
-        mirror = mp.mpf(sign) * ref.mpf_of(c - exact * ulp(c))
-    return text, ref.general_format(z, "."), ref.general_format(mirror, "."), float(exact)
+    exact = (abs(ref.to_fraction(z)) - middle) / ulp(middle)
+    sep = sep or ("," if rng.random() < 0.3 else ".")
+    return sep, text.replace(".", sep), ref.general_format(ref.target(z), sep), float(exact)
 
 
 def random_magnitude(rng, region):
@@ -99,9 +109,14 @@ def random_magnitude(rng, region):
     return Fraction(10 ** rng.uniform(math.log10(lo), math.log10(hi)))
 
 
-# The text in the report that found that neighbours are shown near a cut: 3.27009315499999999501...
-REPORTED = "0.99946243963649781508415685062500325486860727463969018"
-DELTAS = [-12, -6, -2, -0.3, 0.3, 2, 6, 12]  # in ulp: inside the bound and beyond it
+# Texts of the reports that found wrong digits near a cut: z = -0.98966358149999999904..., 8.5 ulp
+# from the cut, shown as -0.989663582 by the fast path alone; -1.25000000499999999..., shown as
+# -1.25; and 3.27009315499999999501..., between c and c', where the correctly rounded z shows
+# 3.27009315.
+REPORTED = ["1.61169290637502186806160860491066166994584020822554e-01",
+            "0.105649772753609834501775785129",
+            "0.99946243963649781508415685062500325486860727463969018"]
+DELTAS = [-6, -0.3, -0.05, -0.01, 0.01, 0.05, 0.3, 6]  # in ulp of c' 
 
 
 # Where the area's series once stopped at a coefficient's zero (|z| from 0.773512 to 0.773530 and
@@ -113,13 +128,11 @@ BANDS = [(Fraction("0.77352"), -12), (Fraction("0.8251809"), 100)]
 def table():
     rng = random.Random(20261215)
     rows = []
-    z = ref.quantile(ref.typed_p(REPORTED, "."))
-    c = cut_near(abs(ref.to_fraction(z)))
-    exact = (abs(ref.to_fraction(z)) - c) / ulp(c)
-    with mp.workdps(ref.DPS):
-        mirror = ref.mpf_of(c - exact * ulp(c))
-    rows.append((REPORTED, ref.general_format(z, "."), ref.general_format(mirror, "."),
-                 float(exact)))
+    for text in REPORTED:
+        z = ref.quantile(ref.typed_p(text, "."))
+        middle = midpoint(cut_near(abs(ref.to_fraction(z))))
+        rows.append((".", text, ref.general_format(ref.target(z), "."),
+                     float((abs(ref.to_fraction(z)) - middle) / ulp(middle))))
     for region in REGIONS:
         for sign in (1, -1):
             for delta in DELTAS:
@@ -130,10 +143,34 @@ def table():
     return rows
 
 
+def spelled(x):
+    """SIGNIFICAND:EXPONENT of an extended value x (a Fraction), read without the C library."""
+    if x == 0:
+        return "0:0"
+    q = ref.binade(x) - 63
+    m = x / Fraction(2) ** q
+    assert m.denominator == 1, x
+    return "%d:%d" % (m.numerator, q)
+
+
+def parts_of(p):
+    """The tail and the offset of p, each rounded to extended with the rest rounded beside it,
+    and whether p > 1/2."""
+    out = []
+    for part in (min(p, 1 - p), abs(p - HALF)):
+        high = ref.round_ext(part)
+        out += [spelled(high), spelled(ref.round_ext(part - high))]
+    return out + ["1" if p > HALF else "0"]
+
+
 def write_table():
     mp.mp.dps = ref.DPS
-    lines = ["\t".join((".", text, want, "cut:%s:%+.3f" % (other, delta)))
-             for text, want, other, delta in table()]
+    rows = table()
+    lines = ["\t".join((sep, text, want, "exact")) for sep, text, want, _ in rows]
+    parts = ["\t".join((sep, *parts_of(ref.parse(text, sep)), want)) for sep, text, want, _ in rows]
+    PARTS_OUT.write_text("# sep\ttail\ttail low\toffset\toffset low\tabove half\texpected\n"
+                         "# each extended value as SIGNIFICAND:EXPONENT\n" + "\n".join(parts) + "\n",
+                         encoding="utf-8")
     OUT.write_text("# sep\ttext\texpected\ttolerance\n" + "\n".join(lines) + "\n",
                    encoding="utf-8")
     print("wrote %d cases to %s" % (len(lines), OUT))
@@ -144,26 +181,22 @@ def measure(cli, count):
     rng = random.Random(1)
     regions = [rng.choice(REGIONS) for _ in range(count)]
     cases = [near_cut(random_magnitude(rng, region), rng.choice((1, -1)),
-                      rng.uniform(-SPREAD, SPREAD), rng) for region in regions]
-    run = subprocess.run([cli], input="".join(t + "\n" for t, _, _, _ in cases).encode(),
+                      rng.uniform(-SPREAD, SPREAD), rng, ".") for region in regions]
+    run = subprocess.run([cli], input="".join(c[1] + "\n" for c in cases).encode(),
                          capture_output=True, env={"LC_ALL": "C.UTF-8"}, check=False)
     shown = run.stdout.decode().split("\n")[:-1]
     assert len(shown) == count, run.stderr
-    bins = {}  # half-ulp bins of |delta|: [texts, neighbours]
-    worst = {region: 0.0 for region in REGIONS}
-    for region, (text, want, other, delta), line in zip(regions, cases, shown):
-        assert line in (want, other), (text, line, want, other)
-        counts = bins.setdefault(int(abs(delta) * 2), [0, 0])
+    wrong = {region: [0, 0, 0.0] for region in REGIONS}  # texts, wrong lines, largest |delta|
+    for region, (_, text, want, delta), line in zip(regions, cases, shown):
+        counts = wrong[region]
         counts[0] += 1
-        if line == other:
+        if line != want:
             counts[1] += 1
-            worst[region] = max(worst[region], abs(delta))
-    for b in sorted(bins):
-        print("|delta| %4.1f-%4.1f ulp: %5d texts, %4d neighbours" % (b / 2, b / 2 + 0.5,
-                                                                      *bins[b]))
-    for (lo, hi), delta in worst.items():
-        print("|z| %g-%g: largest |delta| with a neighbour %.3f ulp" % (lo, hi, delta))
-    print("largest |delta| with a neighbour: %.3f ulp of %d texts" % (max(worst.values()), count))
+            counts[2] = max(counts[2], abs(delta))
+            print("wrong: %s shows %s, expected %s (%+.3f ulp)" % (text, line, want, delta))
+    for (lo, hi), (texts, lines, delta) in wrong.items():
+        print("|z| %g-%g: %d texts, %d wrong (largest |delta| %.3f ulp)" % (lo, hi, texts, lines,
+                                                                           delta))
     print("p uniform in (0, 1): z lies within 1 ulp of a cut with probability %.3g"
           % within_one_ulp())
 

@@ -8,7 +8,9 @@ accepted when 0 < p < 1 and min(p, 1 - p), rounded to nearest-even in the x87
 Phi(z) = p is solved with mpmath at 70 significant digits from the exact tail
 min(p, 1 - p) (Newton on log(erfc)) or, within 1/4 of 1/2, from the exact
 offset p - 1/2 (Newton on erf), so that no digit of either is lost however
-close p is to 1 or to 1/2.  z is then written in the 9-digit general format.
+close p is to 1 or to 1/2.  That exact z is rounded once to the nearest
+extended value (ties to even), which is what the program shows, and written in
+the 9-digit general format (18 digits, then 9).
 
     python3 tests/reference/make_quantile_cases.py   # needs mpmath
 
@@ -20,10 +22,12 @@ significant, never trimmed), expected is the output line, tolerance is one of
     rel1e-4     min(p, 1 - p) below 1e-4940, subnormal in extended: the
                 numbers agree within 1e-4 relative;
     lowz:LO:HI  |z| below the smallest normal extended (2**-16382), p within
-                about 1.3e-4932 of 1/2: z carries only as many digits as a
-                subnormal holds, so the shown number lies between LO and HI,
-                the general format of z minus and plus three smallest
-                subnormals (3 * 2**-16445); 0 among them for a tiny z.
+                about 1.3e-4932 of 1/2: the conversion holds p - 1/2 only to
+                half a subnormal step (2**-16446), which moves z by up to
+                sqrt(2 pi) / 2 steps, and z is rounded once more: the shown
+                number lies between LO and HI, the general format of z minus
+                and plus two smallest subnormals (2 * 2**-16445); 0 among them
+                for a tiny z.
 The random choices use fixed seeds, so the file is reproducible.
 """
 import math
@@ -44,7 +48,7 @@ if hasattr(sys, "set_int_max_str_digits"):  # texts of up to 16,500 digits
     sys.set_int_max_str_digits(0)
 TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
 NORMAL_MIN = Fraction(1, 2**16382)  # the smallest normal extended
-LOWZ_SLACK = 3 * Fraction(1, 2**16445)  # three smallest subnormal extended
+LOWZ_SLACK = 2 * Fraction(1, 2**16445)  # two smallest subnormal extended
 
 # ---------------------------------------------------------------- conversion
 
@@ -180,14 +184,30 @@ def round_sig(x, n):
     return N, e
 
 
+def target(z):
+    """The exact z (an mpf good to some 60 digits) rounded once to extended, ties to even; its
+    digits must decide that rounding."""
+    x = to_fraction(z)
+    r = round_ext(x)
+    if x != 0:
+        step = Fraction(2) ** (max(binade(x), -16382) - 63)
+        assert abs(abs(x - r) - step / 2) > abs(x) / 10**(DPS - 10), z
+    return r
+
+
 def general_format(z, sep):
-    """The 9-digit general format: 18 digits first, then cut to 9."""
+    """The 9-digit general format: 18 digits first, then cut to 9, of an extended value (a
+    Fraction, written exactly as printf writes it, ties to even) or of an mpf."""
     if z == 0:
         return "0"
-    x = abs(to_fraction(z))
-    N, e = round_sig(x, 18)
-    # z is good to some 60 digits: the 18-digit rounding must be decided by them
-    assert abs(x * Fraction(10) ** (18 - e) - N) < HALF - Fraction(1, 10**30), z
+    if isinstance(z, Fraction):
+        x = abs(z)
+        N, e = round_sig(x, 18)
+    else:
+        x = abs(to_fraction(z))
+        N, e = round_sig(x, 18)
+        # z is good to some 60 digits: the 18-digit rounding must be decided by them
+        assert abs(x * Fraction(10) ** (18 - e) - N) < HALF - Fraction(1, 10**30), z
     D = N // 10**9 + (N // 10**8 % 10 >= 5)
     if D == 10**9:
         D, e = D // 10, e + 1
@@ -216,7 +236,7 @@ def expected(text, sep):
                                         general_format(z + slack, sep))
     else:
         tolerance = "exact"
-    return general_format(z, sep), tolerance
+    return general_format(target(z), sep), tolerance
 
 
 # ---------------------------------------------------------------- spelling

@@ -1,0 +1,48 @@
+// The fast path's error branch by branch against mpmath: the rows of
+// tests/data/fast_path_cases.tsv (tests/reference/make_fast_path_cases.py), held to the bounds
+// that numeric/normal_quantile.cpp derives. The decision at a cut relies on them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "numeric/double_extended.h"
+#include "numeric/normal_quantile.h"
+#include "tests/support/binary_fields.h"
+
+namespace normq::testing {
+namespace {
+
+// In units in the last place of the exact z, as normal_quantile.cpp derives them.
+const std::map<std::string, double> kBounds = {
+    {"near_half", 12.4},      {"centre", 12.4},          {"cancelling_tail", 10.5},
+    {"tail_polynomial", 3.7}, {"tail_exponential", 1.5}, {"tail_bracketed", 0.7},
+    {"far_tail", 0.7},
+};
+
+TEST(FastPath, StaysWithinEachBranchsBound) {
+    const auto rows = ReadRows(NORMQ_FAST_PATH_CASES);
+    ASSERT_FALSE(rows.empty()) << NORMQ_FAST_PATH_CASES;
+    std::map<std::string, double> worst;
+    for (const auto& r : rows) {
+        SplitProbability p;
+        p.tail = ReadBinary(r[1]);
+        p.offset = ReadBinary(r[2]);
+        p.aboveHalf = r[3] == "1";
+        const DoubleExtended exact = {ReadBinary(r[4]), ReadBinary(r[5])};
+        const Extended z = NormalQuantile(p);
+        const Extended ulp = std::ldexp(Extended{1}, std::ilogb(exact.hi) - 63);
+        const double error =
+            static_cast<double>(std::fabs(double_extended::Subtract({z, 0}, exact).hi) / ulp);
+        worst[r[0]] = std::max(worst[r[0]], error);
+        EXPECT_LE(error, kBounds.at(r[0])) << r[0] << ": tail " << r[1] << " offset " << r[2];
+    }
+    for (const auto& [branch, error] : worst) {
+        std::printf("%-17s largest error %.2f ulp (bound %.1f)\n", branch.c_str(), error,
+                    kBounds.at(branch));
+    }
+}
+
+}  // namespace
+}  // namespace normq::testing
