@@ -10,6 +10,7 @@
 #include "numeric/double_extended.h"
 #include "numeric/normal_quantile.h"
 #include "tests/support/binary_fields.h"
+#include "tests/support/recording_front_end.h"
 
 namespace normq::testing {
 namespace {
@@ -31,7 +32,9 @@ TEST(FastPath, StaysWithinEachBranchsBound) {
         p.offset = ReadBinary(r[2]);
         p.aboveHalf = r[3] == "1";
         const DoubleExtended exact = {ReadBinary(r[4]), ReadBinary(r[5])};
-        const Extended z = NormalQuantile(p);
+        RecordingFrontEnd frontEnd;
+        const Extended z = NormalQuantile(p, frontEnd);
+        EXPECT_TRUE(frontEnd.calls.empty());
         const Extended ulp = std::ldexp(Extended{1}, std::ilogb(exact.hi) - 63);
         const double error =
             static_cast<double>(std::fabs(double_extended::Subtract({z, 0}, exact).hi) / ulp);
