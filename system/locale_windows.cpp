@@ -11,18 +11,20 @@
 namespace normq {
 
 void ReadDecimalSeparatorFromLocale() {
-    // LOCALE_SDECIMAL holds at most three characters and the terminating null.
-    wchar_t wide[4] = {};
-    const int units = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, 4);
-    if (units <= 1) {  // none read, or empty: keep the default "."
+    // Room for more than the three characters that Windows allows, so that a longer value
+    // written straight into the registry is read whole and refused by SetDecimalSeparator
+    // rather than cut; a value longer still fails here and leaves ".".
+    constexpr int kRoom = 16;
+    wchar_t wide[kRoom] = {};
+    const int units = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, kRoom);
+    if (units <= 0) {
         return;
     }
-    char utf8[16] = {};
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, wide, units - 1, utf8, sizeof utf8, nullptr, nullptr);
-    if (bytes > 0) {
-        SetDecimalSeparator(std::string(utf8, static_cast<std::size_t>(bytes)));
-    }
+    // A lone surrogate fails the conversion instead of becoming U+FFFD.
+    char utf8[4 * kRoom] = {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, units - 1, utf8,
+                                          sizeof utf8, nullptr, nullptr);
+    SetDecimalSeparator(std::string(utf8, static_cast<std::size_t>(bytes > 0 ? bytes : 0)));
 }
 
 }  // namespace normq
