@@ -10,6 +10,7 @@
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
 
+#include <cctype>
 #include <iterator>
 #include <set>
 #include <string>
@@ -69,8 +70,9 @@ struct NameCase : testing::NamedRow {
     const char* separator;
 };
 
-// ICU stands in its default locale for one that it does not know; set that default to a comma
-// locale, as LC_MESSAGES=de_DE.UTF-8 would, so that a row reaching it shows.
+// ICU stands in its default locale for one that it does not know, which the reader must never
+// follow; set that default to a comma locale, as LC_MESSAGES=de_DE.UTF-8 would, so that a row
+// reaching it shows.
 class LatinDigitsSeparatorTest : public ::testing::TestWithParam<NameCase> {
 protected:
     static void SetUpTestSuite() { SetIcuDefault(icu::Locale::getGermany()); }
@@ -187,6 +189,27 @@ TEST_F(AgreesWithIcu, ForEveryLocaleThatANameCanSpell) {
         const std::string expected = IcuLatinSeparator(id);
         EXPECT_EQ(LatinDigitsDecimalSeparator(id + ".UTF-8"), expected) << id;
         EXPECT_EQ(LatinDigitsDecimalSeparator(id + ".ISO-8859-15@euro"), expected) << id;
+        // ICU reads a modifier as a variant (sr_RS@latin as sr_RS_LATIN), as its own default
+        // locale from the environment shows.
+        EXPECT_EQ(LatinDigitsDecimalSeparator(id + ".UTF-8@latin"),
+                  IcuLatinSeparator(id + "_LATIN"))
+            << id;
+    }
+    // The variants that ICU has data for, as glibc's modifiers spell them (ca_ES@valencia).
+    for (int32_t i = 0; i < uloc_countAvailable(); ++i) {
+        const std::string id = uloc_getAvailable(i);
+        UErrorCode status = U_ZERO_ERROR;
+        char variant[ULOC_FULLNAME_CAPACITY];
+        uloc_getVariant(id.c_str(), variant, ULOC_FULLNAME_CAPACITY, &status);
+        if (U_SUCCESS(status) && variant[0] != '\0') {
+            std::string modifier = variant;
+            for (char& c : modifier) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            const std::string name =
+                id.substr(0, id.size() - modifier.size() - 1) + ".UTF-8@" + modifier;
+            EXPECT_EQ(LatinDigitsDecimalSeparator(name), IcuLatinSeparator(id)) << name;
+        }
     }
     // The fallback for a name with no locale is ICU's root's separator too.
     EXPECT_EQ(IcuLatinSeparator("root"), LatinDigitsDecimalSeparator(""));
