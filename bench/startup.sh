@@ -29,7 +29,10 @@ for locale in unset C en_US.UTF-8 ja_JP.UTF-8; do
         cxx+=("$(per_call "$bare_cxx")")
         normq+=("$(per_call "$cli")")
     done
-    c=$(median "${c[@]}") cxx=$(median "${cxx[@]}") normq=$(median "${normq[@]}")
-    python3 -c "print(f'{\"$locale\":12} bare C {$c} µs, bare C++ {$cxx} µs ({$cxx / $c:.2f}×),' \
-                      f' normq-cli {$normq} µs ({$normq / $c:.2f}×)')"
+    python3 - "$locale" "$(median "${c[@]}")" "$(median "${cxx[@]}")" "$(median "${normq[@]}")" <<'PY'
+import sys
+locale, c, cxx, normq = sys.argv[1], *map(int, sys.argv[2:])
+print(f"{locale:12} bare C {c} µs, bare C++ {cxx} µs ({cxx / c:.2f}×), "
+      f"normq-cli {normq} µs ({normq / c:.2f}×)")
+PY
 done
