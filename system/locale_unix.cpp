@@ -46,8 +46,8 @@ bool AllOf(std::string_view part, bool (*test)(char)) {
 // The ICU locale id "ll", "ll_Ssss", "ll_CC" or "ll_Ssss_CC" of a POSIX locale name, in ICU's
 // letter case; empty when the name is malformed. The codeset says nothing of numbers, and the
 // modifier is dropped too: glibc's modifiers name a currency (@euro), a script or a variant, and
-// ICU reads them as a variant (sr_RS@latin as sr_RS_LATIN), which it has no data for and
-// drops in turn.
+// ICU reads them as a variant (sr_RS@latin as sr_RS_LATIN), which it drops in turn, or whose
+// separator is its locale's (ca_ES_VALENCIA).
 std::string IcuBaseName(std::string_view name) {
     std::string_view rest = name.substr(0, name.find_first_of(".@"));
     std::vector<std::string_view> parts;
