@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make bench: the quantile and the command, the command-line program over a million texts and on
-# one long line, and the window's start-up against a bare Qt window.
+# make bench: the quantile and the command, the command-line program over a million texts, on
+# one long line and for one call against bare C and C++ programs, and the window's start-up
+# against a bare Qt window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -20,6 +21,10 @@ python3 -c "s = $end - $start; print(f'{$TEXTS} lines in {s:.2f} s: {$TEXTS / s:
 
 echo "== normq-cli on one 200 MB line"
 python3 bench/long_line.py "$BUILD_DIR/bin/normq-cli"
+
+echo "== one call of normq-cli against a bare C program, in four locales"
+bash bench/startup.sh "$BUILD_DIR/bin/bare_convert_c" "$BUILD_DIR/bin/bare_convert_cxx" \
+    "$BUILD_DIR/bin/normq-cli"
 
 echo "== window start-up"
 python3 bench/window_startup.py "$BUILD_DIR/bin/normq" "$BUILD_DIR/bin/bare_window" "$RUNS"

@@ -3,6 +3,7 @@
 // The program: its options, version and exit status; the help is help.h's. The texts are answered
 // by answering.h, from the arguments or from the lines that line_reader.h cuts out of standard
 // input.
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ constexpr int kAllAccepted = 0;
 constexpr int kSomeRefused = 1;
 constexpr int kUsageOrSystemError = 2;
 constexpr int kBracketFailed = 3;
+// More than answering standard input takes at the start (its read buffer and the batch's buffers,
+// about 700 KiB) and than the C++ library's emergency pool for exceptions.
+constexpr std::size_t kStartMemory = std::size_t{1} << 20;
 
 constexpr char kVersion[] = "normq-cli (normq) " NORMQ_VERSION "\n" NORMQ_COPYRIGHT
                             "\n"
@@ -94,6 +98,17 @@ int RunProgram(const std::vector<std::string>& arguments) {
 }  // namespace normq::cli
 
 int main(int argc, char** argv) {
+    // Asked once as a whole, before anything can throw. Where it cannot be had, the C++ library
+    // may have failed to take its emergency pool before main, and a std::bad_alloc would then end
+    // in std::terminate; and standard input would run out where arguments are answered. So the
+    // program says that memory ran out, whatever it was asked. (Volatile: an allocation that is
+    // never used could be left out.)
+    void* volatile startMemory = std::malloc(normq::cli::kStartMemory);
+    if (startMemory == nullptr) {
+        normq::cli::ReportOutOfMemory();
+        return normq::cli::kUsageOrSystemError;
+    }
+    std::free(startMemory);
     try {
         return normq::cli::RunProgram(normq::cli::Arguments(argc, argv));
     } catch (const std::bad_alloc&) {  // every line finished before was written at once

@@ -1,24 +1,32 @@
-// The separator comes from ICU's DecimalFormatSymbols for the locale with the keyword
-// numbers=latn: normq reads and writes Latin digits only, and for the locales whose own digits
-// are Arabic-Indic (49 of ICU 72's 805) the data pairs Latin digits with another separator than
-// the locale's default one (ar_EG: "." beside "٫"; ps_AF: "," beside "٫").
+// The separator comes from ICU's data for the locale with the keyword numbers=latn: normq reads
+// and writes Latin digits only, and for the locales whose own digits are Arabic-Indic (49 of ICU
+// 72's 805) the data pairs Latin digits with another separator than the locale's default one
+// (ar_EG: "." beside "٫"; ps_AF: "," beside "٫"). That data is compiled in (make_separator_table
+// writes it at build time), and read here as ICU reads its own.
 #include "system/locale_unix.h"
-
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-#include <unicode/ures.h>
-#include <unicode/utypes.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 #include "system/locale.h"
 #include "text/decimal_separator.h"
 
 namespace normq {
 namespace {
+
+// Fixed-size fields, so that the table is plain read-only data with nothing to relocate at start.
+struct LatinSeparator {
+    char id[16];
+    char separator[16];
+};
+
+constexpr LatinSeparator kLatinSeparators[] = {
+#include "system/latin_separators.inc"
+};
 
 // The C and POSIX locales' separator and ICU's root's, for every name that leads to no locale.
 constexpr char kFallbackSeparator[] = ".";
@@ -27,37 +35,82 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The ICU locale id "ll" or "ll_CC" of a POSIX locale name (ICU settles the letters' case),
-// empty when the name is malformed. The codeset says nothing of numbers, and the modifier is
-// dropped too: glibc's modifiers name a currency (@euro), a script or a variant, its data gives
-// each such locale the numbers of the plain one, and ICU lacks some of those scripts (be_BY@latin
-// as be_Latn_BY would reach the root and ".", where Belarusian writes ",").
-std::string IcuBaseName(std::string_view name) {
-    const std::string_view base = name.substr(0, name.find_first_of(".@"));
-    const std::size_t underscore = base.find('_');
-    const std::string_view language = base.substr(0, underscore);
-    const std::string_view territory =
-        underscore == std::string_view::npos ? std::string_view() : base.substr(underscore + 1);
-    const bool languageWellFormed = (language.size() == 2 || language.size() == 3) &&
-                                    std::all_of(language.begin(), language.end(), IsAsciiLetter);
-    // Two letters, or three digits for a UN M.49 area such as es_419.
-    const bool territoryWellFormed =
-        underscore == std::string_view::npos ||
-        (territory.size() == 2 && std::all_of(territory.begin(), territory.end(), IsAsciiLetter)) ||
-        (territory.size() == 3 && std::all_of(territory.begin(), territory.end(), IsAsciiDigit));
-    if (!languageWellFormed || !territoryWellFormed) {
-        return {};
-    }
-    return std::string(base);
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool AllOf(std::string_view part, bool (*test)(char)) {
+    return std::all_of(part.begin(), part.end(), test);
 }
 
-// Whether ICU has data for the locale itself or a parent of it. For a locale that it does not
-// know, ICU stands in its own default locale, which it takes from LC_MESSAGES or LANG, before
-// the root; the separator would then follow a variable that normq does not read.
-bool IcuKnowsLocale(const std::string& id) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::LocalUResourceBundlePointer bundle(ures_open(nullptr, id.c_str(), &status));
-    return U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
+// The ICU locale id "ll", "ll_Ssss", "ll_CC" or "ll_Ssss_CC" of a POSIX locale name, in ICU's
+// letter case; empty when the name is malformed. The codeset says nothing of numbers, and the
+// modifier is dropped too: glibc's modifiers name a currency (@euro), a script or a variant, and
+// ICU reads them as a variant (sr_RS@latin as sr_RS_LATIN), which it drops in turn, or whose
+// separator is its locale's (ca_ES_VALENCIA).
+std::string IcuBaseName(std::string_view name) {
+    std::string_view rest = name.substr(0, name.find_first_of(".@"));
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t underscore = rest.find('_');
+        parts.push_back(rest.substr(0, underscore));
+        if (underscore == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(underscore + 1);
+    }
+    const auto isLanguage = [](std::string_view part) {
+        return (part.size() == 2 || part.size() == 3) && AllOf(part, IsAsciiLetter);
+    };
+    // Four letters: Latn, Cyrl, Hant.
+    const auto isScript = [](std::string_view part) {
+        return part.size() == 4 && AllOf(part, IsAsciiLetter);
+    };
+    // Two letters, or three digits for a UN M.49 area such as es_419.
+    const auto isTerritory = [](std::string_view part) {
+        return (part.size() == 2 && AllOf(part, IsAsciiLetter)) ||
+               (part.size() == 3 && AllOf(part, IsAsciiDigit));
+    };
+    const bool wellFormed = isLanguage(parts[0]) &&
+                            (parts.size() == 1 ||
+                             (parts.size() == 2 && (isScript(parts[1]) || isTerritory(parts[1]))) ||
+                             (parts.size() == 3 && isScript(parts[1]) && isTerritory(parts[2])));
+    if (!wellFormed) {
+        return {};
+    }
+    // ICU's letter case: ll, Ssss, CC.
+    std::string id;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0) {
+            id += '_';
+        }
+        const bool script = k == 1 && isScript(parts[k]);
+        for (std::size_t i = 0; i < parts[k].size(); ++i) {
+            const bool lower = k == 0 || (script && i > 0);
+            id += lower ? Lower(parts[k][i]) : Upper(parts[k][i]);
+        }
+    }
+    return id;
+}
+
+// The table's separator for `id`, or for its nearest parent that has one.
+const char* TableSeparator(std::string id) {
+    for (;;) {
+        const auto* end = std::end(kLatinSeparators);
+        const auto* found =
+            std::lower_bound(std::begin(kLatinSeparators), end, id,
+                             [](const LatinSeparator& entry, const std::string& key) {
+                                 return std::strcmp(entry.id, key.c_str()) < 0;
+                             });
+        if (found != end && id == found->id) {
+            return found->separator;
+        }
+        const std::size_t underscore = id.rfind('_');
+        if (underscore == std::string::npos) {
+            return kFallbackSeparator;
+        }
+        id.resize(underscore);
+    }
 }
 
 }  // namespace
@@ -73,18 +126,7 @@ std::string_view NumericLocaleName(const char* lcAll, const char* lcNumeric, con
 
 std::string LatinDigitsDecimalSeparator(std::string_view posixName) {
     const std::string id = IcuBaseName(posixName);
-    if (id.empty() || !IcuKnowsLocale(id)) {
-        return kFallbackSeparator;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(icu::Locale((id + "@numbers=latn").c_str()), status);
-    if (U_FAILURE(status)) {
-        return kFallbackSeparator;
-    }
-    std::string separator;
-    symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)
-        .toUTF8String(separator);
-    return separator.empty() ? kFallbackSeparator : separator;
+    return id.empty() ? kFallbackSeparator : TableSeparator(id);
 }
 
 // The variables are read directly rather than through setlocale(): the C library knows only the

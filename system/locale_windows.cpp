@@ -12,14 +12,24 @@
 namespace normq {
 
 void ReadDecimalSeparatorFromLocale() {
-    // LOCALE_SDECIMAL holds at most three characters and the terminating null.
-    wchar_t wide[4] = {};
-    const int units = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, 4);
-    if (units <= 1) {  // none read, or empty: keep the default "."
+    // Room for more than the three characters that Windows allows, so that a longer value
+    // written straight into the registry is read whole and refused by SetDecimalSeparator
+    // rather than cut; a value longer still fails here and leaves ".".
+    constexpr int kRoom = 16;
+    wchar_t wide[kRoom] = {};
+    const int units = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, kRoom);
+    if (units <= 0) {
         return;
     }
-    SetDecimalSeparator(
-        Utf8FromUtf16(std::wstring_view(wide, static_cast<std::size_t>(units - 1))));
+    const std::wstring_view symbol(wide, static_cast<std::size_t>(units - 1));
+    // A lone surrogate would read as U+FFFD, which could pass for a separator: "." stays instead.
+    for (std::size_t i = 0; i < symbol.size();) {
+        const std::size_t at = i;
+        if (NextCodePoint(symbol, i) == kReplacementCharacter && symbol[at] != L'\uFFFD') {
+            return;
+        }
+    }
+    SetDecimalSeparator(Utf8FromUtf16(symbol));
 }
 
 }  // namespace normq

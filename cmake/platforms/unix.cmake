@@ -6,9 +6,10 @@ qt_standard_project_setup()
 # their own; normq's link only system libraries, and Debian wants no run path.
 set(CMAKE_SKIP_INSTALL_RPATH ON)
 
+# ICU: the separators' generator in system/ and its test; system/locale_unix.cpp itself needs no
+# library, the separators being compiled in.
 find_package(ICU REQUIRED COMPONENTS uc i18n)
-# What system/locale_unix.cpp needs.
-set(NORMQ_SYSTEM_LIBRARIES ICU::i18n ICU::uc)
+set(NORMQ_SYSTEM_LIBRARIES)
 
 # The front end beside normq-cli, and the folders that only this system has.
 set(NORMQ_FRONT_END ui)

@@ -177,24 +177,68 @@ ChildSetUp LimitAddressSpaceTo(rlim_t bytes) {
     };
 }
 
-// The smallest address space, to a page, in which normq-cli answers one text; 0 if none up to a
-// gigabyte does. Below it the program cannot be loaded, or says that memory ran out.
-rlim_t SmallestAddressSpaceThatAnswers() {
-    const auto answers = [](rlim_t bytes) {
-        const CliRun run = RunCli({}, "0.975\n", {}, LimitAddressSpaceTo(bytes));
-        return run.status == 0 && run.out == "1.95996398\n";
-    };
-    constexpr rlim_t kPage = 4 * kKiB;
+constexpr rlim_t kPage = 4 * kKiB;
+
+// The smallest address space, to a page, in which a run of normq-cli has `property`; 0 if none up
+// to a gigabyte does.
+template <typename Property>
+rlim_t SmallestAddressSpaceWhere(const Property& property) {
     rlim_t fails = 0;
     rlim_t works = 1024 * kMiB;
-    if (!answers(works)) {
+    if (!property(works)) {
         return 0;
     }
     while (works - fails > kPage) {
         const rlim_t middle = (fails + works) / 2 / kPage * kPage;
-        (answers(middle) ? works : fails) = middle;
+        (property(middle) ? works : fails) = middle;
     }
     return works;
+}
+
+// The smallest address space in which normq-cli answers one text. Below it the program cannot be
+// loaded, or says that memory ran out.
+rlim_t SmallestAddressSpaceThatAnswers() {
+    return SmallestAddressSpaceWhere([](rlim_t bytes) {
+        const CliRun run = RunCli({}, "0.975\n", {}, LimitAddressSpaceTo(bytes));
+        return run.status == 0 && run.out == "1.95996398\n";
+    });
+}
+
+bool AnsweredOrOutOfMemory(const CliRun& run) {
+    return (run.status == 0 && run.out == "1.95996398\n" && run.err.empty()) ||
+           (run.status == 2 && run.out.empty() && run.err == "normq-cli: out of memory\n");
+}
+
+// Every page from the smallest address space that the program starts in (below it the dynamic
+// loader ends it with status 127) to past the smallest that answers: the answer or "out of memory"
+// with status 2, never an abort, and standard input answered wherever the same text as an
+// argument is. Once, the C++ library's exceptions ended in std::terminate low in this band, and
+// standard input ran out higher in it.
+TEST(NormqCliAddressSpace, EveryLimitWhereTheProgramStartsGivesTheAnswerOrOutOfMemory) {
+    if (!Asked()) {
+        GTEST_SKIP() << kNotAsked;
+    }
+    if (kSanitized) {
+        GTEST_SKIP() << "AddressSanitizer's own mappings cannot live in a limited address space";
+    }
+    const rlim_t starts = SmallestAddressSpaceWhere([](rlim_t bytes) {
+        return RunCli({"0.975"}, "", {}, LimitAddressSpaceTo(bytes)).status != 127;
+    });
+    const rlim_t answers = SmallestAddressSpaceThatAnswers();
+    ASSERT_GT(starts, rlim_t{0});
+    ASSERT_GE(answers, starts);
+    for (rlim_t bytes = starts; bytes <= answers + 256 * kKiB; bytes += kPage) {
+        SCOPED_TRACE(std::to_string(bytes / kKiB) + " KiB");
+        const CliRun argument = RunCli({"0.975"}, "", {}, LimitAddressSpaceTo(bytes));
+        const CliRun input = RunCli({}, "0.975\n", {}, LimitAddressSpaceTo(bytes));
+        EXPECT_TRUE(AnsweredOrOutOfMemory(argument))
+            << "argument: status " << argument.status << ", " << argument.err;
+        EXPECT_TRUE(AnsweredOrOutOfMemory(input))
+            << "standard input: status " << input.status << ", " << input.err;
+        if (argument.status == 0) {
+            EXPECT_EQ(input.status, 0) << "standard input not answered where an argument is";
+        }
+    }
 }
 
 TEST(NormqCliAddressSpace, AMillionLinesAreAnsweredInAnyAddressSpaceTheProgramStartsIn) {

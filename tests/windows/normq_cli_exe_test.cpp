@@ -568,6 +568,43 @@ TEST_F(RegionalSettings, TheUsersDecimalSymbolIsTheSeparator) {
     EXPECT_EQ(run.status, 1u);
 }
 
+struct SymbolCase : testing::NamedRow {
+    std::wstring symbol;
+};
+
+// A decimal symbol written straight into the registry, as `reg add` would, past the checks of
+// the regional settings' dialog: the typed form keeps its meaning and "." is the separator.
+class UnusableDecimalSymbol : public RegionalSettings,
+                              public ::testing::WithParamInterface<SymbolCase> {};
+
+TEST_P(UnusableDecimalSymbol, LeavesThePoint) {
+    const std::wstring& symbol = GetParam().symbol;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", REG_SZ, symbol.c_str(),
+                              static_cast<DWORD>((symbol.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    // The symbol between digits is refused; an exponent, its sign and the digits read as ever.
+    const Outcome run = RunCli(L"0.975 \"0" + symbol + L"975\" 1e-3");
+    EXPECT_EQ(run.out, "1.95996398\n" + kRefused + "-3.09023231\n");
+    EXPECT_EQ(run.status, 1u);
+}
+
+const SymbolCase kUnusableSymbols[] = {
+    {{"digit"}, L"5"},
+    {{"small_e"}, L"e"},
+    {{"capital_e"}, L"E"},
+    {{"minus"}, L"-"},
+    {{"plus"}, L"+"},
+    {{"space"}, L" "},
+    {{"tab"}, L"\t"},
+    {{"empty"}, L""},
+    {{"four_characters"}, L",,,,"},
+    {{"digit_after_comma"}, L",0"},
+    {{"lone_surrogate"}, L"\xd800"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Registry, UnusableDecimalSymbol, ::testing::ValuesIn(kUnusableSymbols),
+                         testing::RowName());
+
 // --- A console: UTF-16 in and out ---
 
 // This program's own console, which the runs share; Wine's needs an X display for its buffer.

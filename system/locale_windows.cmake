@@ -1,0 +1,2 @@
+# Windows: the user's regional settings are read through the system's own calls; nothing to
+# generate.
