@@ -50,8 +50,9 @@ void AnswerInto(Share& share, std::size_t count, const Calculate& calculate) noe
 
 }  // namespace
 
-Answering::Answering(std::string_view separator)
+Answering::Answering(std::string_view separator, const NormalFunctions& functions)
     : m_separator(separator),
+      m_functions(functions),
       m_first(separator),
       m_second(separator),
       m_helper([this](const std::string_view* texts, std::size_t count, Share& share) {
@@ -96,7 +97,8 @@ bool Answering::Answer(const DecimalScanner& scanned) {
     if (!Flush()) {
         return false;
     }
-    AnswerInto(m_first, 1, [&](std::size_t) { return Calculate(scanned, m_separator, m_first); });
+    AnswerInto(m_first, 1,
+               [&](std::size_t) { return Calculate(scanned, m_separator, m_first, m_functions); });
     return Deliver(m_first);
 }
 
@@ -105,7 +107,7 @@ void Answering::AnswerTexts(const std::string_view* texts, std::size_t count,
     AnswerInto(share, count, [&](std::size_t i) {
         share.scanner.Restart();
         share.scanner.Feed(texts[i]);
-        return Calculate(share.scanner, m_separator, share);
+        return Calculate(share.scanner, m_separator, share, m_functions);
     });
 }
 

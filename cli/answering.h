@@ -9,6 +9,7 @@
 
 #include "cli/helper_thread.h"
 #include "cli/share.h"
+#include "numeric/normal_quantile.h"
 #include "text/decimal_scanner.h"
 
 namespace normq::cli {
@@ -16,7 +17,8 @@ namespace normq::cli {
 class Answering {
 public:
     // Takes the memory that answering needs from here on; throws std::bad_alloc when it cannot.
-    explicit Answering(std::string_view separator);
+    // `functions` are the normal functions that the calculate command evaluates.
+    Answering(std::string_view separator, const NormalFunctions& functions);
     Answering(const Answering&) = delete;
     Answering& operator=(const Answering&) = delete;
 
@@ -38,6 +40,7 @@ private:
     bool Deliver(const Share& share);
 
     std::string m_separator;
+    NormalFunctions m_functions;
     std::vector<std::string_view> m_queued;
     Share m_first;
     Share m_second;

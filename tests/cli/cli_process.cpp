@@ -23,7 +23,11 @@ int StatusOf(int waitStatus) {
 }  // namespace
 
 Child StartCli(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, const ChildSetUp& setUp) {
+               const std::vector<std::string>& environment, const ChildSetUp& setUp,
+               const char* program) {
+    if (program == nullptr) {
+        program = NORMQ_CLI_PATH;
+    }
     int toChild[2];
     int fromChild[2];
     int errorsFromChild[2];
@@ -46,7 +50,7 @@ Child StartCli(const std::vector<std::string>& arguments,
         if (setUp) {
             setUp();
         }
-        std::vector<char*> argv{const_cast<char*>(NORMQ_CLI_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : arguments) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
@@ -57,7 +61,7 @@ Child StartCli(const std::vector<std::string>& arguments,
             envp.push_back(const_cast<char*>(e.c_str()));
         }
         envp.push_back(nullptr);
-        execve(NORMQ_CLI_PATH, argv.data(), envp.data());
+        execve(program, argv.data(), envp.data());
         _exit(127);
     }
     close(toChild[0]);
@@ -132,8 +136,10 @@ int Wait(const Child& child) {
 }
 
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<std::string>& environment, const ChildSetUp& setUp) {
-    return Finish(StartCli(arguments, environment, setUp), [&](int fd) { WriteAll(fd, input); });
+              const std::vector<std::string>& environment, const ChildSetUp& setUp,
+              const char* program) {
+    return Finish(StartCli(arguments, environment, setUp, program),
+                  [&](int fd) { WriteAll(fd, input); });
 }
 
 }  // namespace normq::testing

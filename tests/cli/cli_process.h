@@ -40,9 +40,11 @@ std::string AllocationFailingOnSignal();
 // Writes the child's input to the descriptor it is given, which is closed after it returns.
 using Feeder = std::function<void(int fd)>;
 
-// Starts normq-cli with `arguments` and exactly `environment`, its standard streams piped.
+// Starts normq-cli, or `program` where one is named, with `arguments` and exactly `environment`,
+// its standard streams piped.
 Child StartCli(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {}, const ChildSetUp& setUp = {});
+               const std::vector<std::string>& environment = {}, const ChildSetUp& setUp = {},
+               const char* program = nullptr);
 
 // Writes all of `bytes`; false once the reader has gone.
 bool WriteAll(int fd, std::string_view bytes);
@@ -53,8 +55,10 @@ CliRun Finish(const Child& child, const Feeder& feed);
 
 int Wait(const Child& child);
 
-// Runs normq-cli with `arguments`, `input` on standard input and exactly `environment`.
+// Runs normq-cli, or `program`, with `arguments`, `input` on standard input and exactly
+// `environment`.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<std::string>& environment = {}, const ChildSetUp& setUp = {});
+              const std::vector<std::string>& environment = {}, const ChildSetUp& setUp = {},
+              const char* program = nullptr);
 
 }  // namespace normq::testing
