@@ -22,6 +22,7 @@
 
 #include "tests/cli/cli_process.h"
 #include "tests/support/named_rows.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace normq::testing {
 namespace {
@@ -201,17 +202,6 @@ void Redirect(int fd, const char* path, int flags) {
     const int opened = open(path, flags);
     dup2(opened, fd);
     close(opened);
-}
-
-// `units` as UTF-16 bytes in the given order, after the byte-order mark U+FEFF.
-std::string Utf16(std::u16string_view units, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t unit : u"\uFEFF" + std::u16string(units)) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
 }
 
 struct PiecesCase : testing::NamedRow {

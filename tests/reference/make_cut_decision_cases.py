@@ -67,15 +67,6 @@ def neighbours(c):
     return m * Fraction(2) ** q, (m + 1) * Fraction(2) ** q
 
 
-def spelled(x):
-    """SIGNIFICAND:EXPONENT of an extended value x (a Fraction)."""
-    if x == 0:
-        return "0:0"
-    q = ref.binade(x) - 63
-    m = x / Fraction(2) ** q
-    assert m.denominator == 1, x
-    return "%d:%d" % (m.numerator, q)
-
 
 def split(part):
     """The part as the conversion holds it: rounded, and the rest rounded."""
@@ -100,8 +91,9 @@ def side_row(below, above, p, expected, delta):
     part = offset if offset < Fraction(1, 4) else tail
     allowed = (abs(delta) < Fraction(1, 10**12) or tail < Fraction(1, 2**16382)
                or (part < Fraction(1, 2**16000) and abs(delta) < Fraction(1, 10)))
-    return "\t".join(["side", spelled(below), spelled(above), spelled(tail), spelled(tail_low),
-                      spelled(offset), spelled(offset_low), str(above_half), str(expected),
+    return "\t".join(["side", ref.spelled(below), ref.spelled(above), ref.spelled(tail),
+                      ref.spelled(tail_low), ref.spelled(offset), ref.spelled(offset_low),
+                      str(above_half), str(expected),
                       str(int(allowed))])
 
 
@@ -145,8 +137,9 @@ def wide_row(function, x):
         value = mp.ncdf(-xm)
     high, low, e = rounded_128(value)
     x_high = ref.round_ext(x)
-    return "\t".join(["wide", function, spelled(x_high), spelled(ref.round_ext(x - x_high)),
-                      spelled(high), spelled(low), str(e)])
+    return "\t".join(["wide", function, ref.spelled(x_high),
+                      ref.spelled(ref.round_ext(x - x_high)), ref.spelled(high), ref.spelled(low),
+                      str(e)])
 
 
 def wide_points(rng, lo, hi, count):

@@ -21,7 +21,7 @@ import mpmath as mp
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_quantile_cases as ref  # noqa: E402
-from make_near_cut_cases import spelled  # noqa: E402
+from make_quantile_cases import spelled  # noqa: E402
 
 OUT = Path(__file__).resolve().parent.parent / "data" / "fast_path_cases.tsv"
 HALF = Fraction(1, 2)

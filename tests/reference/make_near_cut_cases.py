@@ -143,15 +143,6 @@ def table():
     return rows
 
 
-def spelled(x):
-    """SIGNIFICAND:EXPONENT of an extended value x (a Fraction), read without the C library."""
-    if x == 0:
-        return "0:0"
-    q = ref.binade(x) - 63
-    m = x / Fraction(2) ** q
-    assert m.denominator == 1, x
-    return "%d:%d" % (m.numerator, q)
-
 
 def parts_of(p):
     """The tail and the offset of p, each rounded to extended with the rest rounded beside it,
@@ -159,7 +150,7 @@ def parts_of(p):
     out = []
     for part in (min(p, 1 - p), abs(p - HALF)):
         high = ref.round_ext(part)
-        out += [spelled(high), spelled(ref.round_ext(part - high))]
+        out += [ref.spelled(high), ref.spelled(ref.round_ext(part - high))]
     return out + ["1" if p > HALF else "0"]
 
 

@@ -95,6 +95,16 @@ def round_ext(x):
     return v if x > 0 else -v
 
 
+def spelled(x):
+    """SIGNIFICAND:EXPONENT of an extended value x (a Fraction), read without the C library."""
+    if x == 0:
+        return "0:0"
+    e = binade(x) - 63
+    m = x / Fraction(2) ** e
+    assert m.denominator == 1, x
+    return "%d:%d" % (m.numerator, e)
+
+
 def typed_p(text, sep):
     """The exact p of an accepted text, or None when refused: the value must lie
     strictly between 0 and 1, and its nearer end must not round to zero."""

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/named_rows.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace normq::testing {
 namespace {
@@ -284,17 +285,6 @@ TEST(NormqCliExe, HelpSpeaksOfWindows) {
 // --- Standard input: a pipe or a file, LF, CR LF or CR lines, UTF-8 or UTF-16 ---
 
 enum class Source { kPipe, kFile };
-
-// `units` as UTF-16 bytes in the given order, after the byte-order mark U+FEFF.
-std::string Utf16(std::u16string_view units, bool bigEndian) {
-    std::string bytes;
-    for (const char16_t unit : u"\uFEFF" + std::u16string(units)) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
 
 struct InputCase : testing::NamedRow {
     std::string input;
