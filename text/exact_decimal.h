@@ -1,13 +1,11 @@
 // Exact arithmetic on a typed decimal's digits: the value, 1 - p and |p - 1/2|, each rounded once.
 #pragma once
 
+#include "text/decimal_rounding.h"
 #include "text/digit_window.h"
 #include "text/typed_decimal.h"
 
 namespace normq::detail {
-
-// Decimal exponents: a count of digits plus a written exponent never overflow it.
-using DecimalExponent = __int128;
 
 // The digit whose run, after a mantissa's first significant digit `first`, becomes leading zeros
 // of a difference: nines after a 9 (1 - p) or a 4 (1/2 - p), zeros after a 5 (p - 1/2); '\0' for

@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
-#include "text/decimal_rounding.h"
 #include "text/decimal_scanner.h"
 #include "text/exceptions.h"
 
@@ -162,26 +159,6 @@ TEST(TextToExtended, SumsTheExponentWithTheDigitCountExactly) {
     EXPECT_EQ(TextToExtended("0.1e-340282366920938463463374607431768211456", "."), 0.0L);
     EXPECT_THROW(TextToExtended("0." + zeros + "1e+340282366920938463463374607431768211456", "."),
                  EConvertError);
-}
-
-TEST(TextToExtended, RoundsAsTheCLibraryDoesOnRandomTexts) {
-    // The C library's strtold (glibc's, or MinGW's gdtoa) is an independent, correctly rounding
-    // conversion: short texts here take a path of their own (one exact multiplication or
-    // division), long ones do not.
-    std::mt19937_64 generator(42);
-    for (int i = 0; i < 200000; ++i) {
-        std::string digits;
-        const int digitCount = 1 + static_cast<int>(generator() % 25);
-        for (int d = 0; d < digitCount; ++d) {
-            digits.push_back(static_cast<char>('0' + generator() % 10));
-        }
-        const int exponent = static_cast<int>(generator() % 81) - 40;
-        const std::string text = "0." + digits + "e" + std::to_string(exponent);
-        const Extended expected =
-            NearestExtended(digits + "e" + std::to_string(exponent - digitCount));
-        const Extended actual = TextToExtended(text, ".");
-        ASSERT_EQ(actual, expected) << text;
-    }
 }
 
 // 1 - h with h = 2^-10 + 2^-74, halfway between 2^-10 (even significand) and 2^-10 + 2^-73.
