@@ -20,6 +20,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "text/decimal_powers.h"
@@ -29,6 +31,8 @@ namespace normq::detail {
 namespace {
 
 using U128 = unsigned __int128;
+
+static_assert(sizeof(Extended) >= 10, "Compose writes the 80-bit layout: 8 bytes, then 2");
 
 // |0.D x 10^E| with D's first digit nonzero is at least 10^(E-1), beyond the largest extended
 // (about 1.19e4932) once E > 4933, and below half the smallest subnormal (about 1.82e-4951)
@@ -224,6 +228,39 @@ U128 BitsFrom(const std::array<std::uint64_t, 5>& x, int shift) {
     return (low >> bit) | (static_cast<U128>(at(limb + 2)) << (128 - bit));
 }
 
+// magnitude x 2^exponent in extended, cut toward zero where it holds more bits (exact where it
+// fits); infinity beyond the range. The bits are set directly: a library's ldexp costs more than
+// the rest of a conversion under some C run-times.
+Extended Compose(bool negative, U128 magnitude, int exponent) {
+    if (magnitude == 0) {
+        return negative ? -0.0L : 0.0L;
+    }
+    const auto high = static_cast<std::uint64_t>(magnitude >> 64);
+    const int top = high != 0 ? 127 - __builtin_clzll(high)
+                              : 63 - __builtin_clzll(static_cast<std::uint64_t>(magnitude));
+    int shift = top - 63;  // to a significand whose top bit is bit 63
+    int biased = exponent + shift + 63 + 16383;
+    if (biased >= 0x7fff) {
+        return negative ? -std::numeric_limits<Extended>::infinity()
+                        : std::numeric_limits<Extended>::infinity();
+    }
+    if (biased <= 0) {
+        shift += 1 - biased;  // a subnormal: significand x 2^-16445
+        biased = 0;
+    }
+    const U128 significand = shift >= 128 ? 0
+                             : shift >= 0 ? magnitude >> shift
+                                          : magnitude << -shift;
+    const auto bits = static_cast<std::uint64_t>(significand);
+    const auto signAndExponent =
+        static_cast<std::uint16_t>(static_cast<unsigned>(biased) | (negative ? 0x8000u : 0u));
+    Extended value = 0;
+    std::memcpy(&value, &bits, sizeof bits);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof bits, &signAndExponent,
+                sizeof signAndExponent);
+    return value;
+}
+
 RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent) {
     const std::size_t kept = digits.size() < kLeadingDigits ? digits.size() : kLeadingDigits;
     const std::size_t first = kept < kExactIntegerDigits ? kept : kExactIntegerDigits;
@@ -268,7 +305,7 @@ RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent) {
     const int r = ulp - unit;  // Y's bits below the last one kept
     if (r > kTopBit + 2) {
         // Y + kError < 2^126 is below half the smallest subnormal, 2^(r - 1) units.
-        return {0, std::ldexp(static_cast<Extended>(y), unit)};
+        return {0, Compose(false, y, unit)};
     }
     const U128 m = y >> r;
     const U128 rest = y & ((static_cast<U128>(1) << r) - 1);
@@ -284,13 +321,13 @@ RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent) {
         up = side > 0 || (side == 0 && (m & 1) != 0);
     }
     const U128 rounded = m + (up ? 1 : 0);
-    const Extended value = std::ldexp(static_cast<Extended>(rounded), ulp);
+    const Extended value = Compose(false, rounded, ulp);
     if (std::isinf(value)) {
         throw EConvertError("beyond the extended range");
     }
     // Modulo 2^128, then read as signed: |left| < 2^127 even where rounded << r is not.
     const auto left = static_cast<__int128>(y - (rounded << r));
-    return {value, std::ldexp(static_cast<Extended>(left), unit)};
+    return {value, Compose(left < 0, static_cast<U128>(left < 0 ? -left : left), unit)};
 }
 
 }  // namespace

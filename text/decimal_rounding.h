@@ -14,8 +14,9 @@ using DecimalExponent = __int128;
 // An extended value and what its rounding left of the exact decimal.
 struct RoundedDecimal {
     Extended value = 0;
-    // |value + low - exact| <= 2^-122 x exact + 2^-16446: the exact decimal to about 122 bits
-    // down to about 2^-16300, where `low` meets the subnormal grid; fewer bits below, 0 at worst.
+    // |value + low - exact| <= 2^-122 x exact + 2^-16445: the exact decimal to about 122 bits
+    // down to about 2^-16300, where `low` meets the subnormal grid, cut toward zero there; fewer
+    // bits below, 0 at worst.
     Extended low = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/extended_match.h"
+#include "tests/support/named_rows.h"
 #include "text/digit_window.h"
 #include "text/exceptions.h"
 #include "text/text_to_extended.h"
@@ -69,18 +70,65 @@ std::string Build(std::string digits, const std::string& variant, std::size_t po
     return digits;
 }
 
-// What the rounding leaves, as the header states it: within 2^-122 of the exact decimal, and half
-// the smallest subnormal; the expected low's own rounding adds 2^-129 and another such half.
+// What the rounding leaves, as the header states it: within 2^-122 of the exact decimal, and the
+// smallest subnormal; the expected low's own rounding adds 2^-129 and half the smallest subnormal.
 ::testing::AssertionResult LowWithinBound(Extended value, Extended low, Extended expectedLow) {
     const Extended error = std::fabs(low - expectedLow);
-    const Extended bound =
-        (0x1p-122L + 0x1p-129L) * std::fabs(value) + std::numeric_limits<Extended>::denorm_min();
+    const Extended bound = (0x1p-122L + 0x1p-129L) * std::fabs(value) +
+                           2 * std::numeric_limits<Extended>::denorm_min();
     if (error <= bound) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << "low " << Full(low) << " expected " << Full(expectedLow) << " for " << Full(value);
 }
+
+struct InRange : NamedRow {
+    std::string text;
+    const char* separator;
+    Extended expected;
+};
+
+// The ends of the range: subnormals, the largest finite value, and what rounds to zero.
+const InRange kInRangeCases[] = {
+    {{"subnormal"}, "1e-4945", ".", 1e-4945L},
+    {{"smallest_subnormal"}, "3.6452e-4951", ".", 0x1p-16445L},
+    {{"largest_finite"}, "1.18973149535723176502e4932", ".", 0x1.fffffffffffffffep16383L},
+    {{"underflows_to_zero"}, "1e-5000", ".", 0.0L},
+    {{"huge_exponent_of_zero"}, "0e99999999999999999999", ".", 0.0L},
+    {{"huge_negative_exponent"}, "7e-99999999999999999999", ".", 0.0L},
+};
+
+class InRangeText : public ::testing::TestWithParam<InRange> {};
+
+TEST_P(InRangeText, ConvertsToTheNearestExtended) {
+    const InRange& c = GetParam();
+    const Extended value = TextToExtended(c.text, c.separator);
+    EXPECT_EQ(value, c.expected) << Full(value) << " vs " << Full(c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Range, InRangeText, ::testing::ValuesIn(kInRangeCases), RowName());
+
+struct Beyond : NamedRow {
+    std::string text;
+    const char* separator;
+};
+
+const Beyond kBeyondCases[] = {
+    {{"overflow"}, "1e5000", "."},
+    {{"just_beyond_largest"}, "1.18973149535723176509e4932", "."},
+    {{"huge_exponent"}, "1e99999999999999999999", "."},
+    {{"negative_overflow"}, "-2e4932", "."},
+};
+
+class BeyondText : public ::testing::TestWithParam<Beyond> {};
+
+TEST_P(BeyondText, RaisesConvertError) {
+    const Beyond& c = GetParam();
+    EXPECT_THROW(TextToExtended(c.text, c.separator), EConvertError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Range, BeyondText, ::testing::ValuesIn(kBeyondCases), RowName());
 
 // At, above and below halfway points, across the range, and random decimals: the nearest
 // value, overflow refused, and what the rounding left. A digit string past the 12,000 kept is
