@@ -30,18 +30,19 @@ def digits(n):
     return "".join(rng.choice("0123456789") for _ in range(n))
 
 
-# name, lines, one text per line (made afresh for each line)
+# name, lines, one text per line (made afresh for each line), passes per timed run
 SHAPES = [
-    ("short (1-12 digits)", 300_000, lambda: "0." + digits(rng.randint(1, 12))),
-    ("25 digits", 300_000, lambda: "0." + digits(25)),
-    ("3,000 digits", 20_000, lambda: "0." + digits(3000)),
-    ("0. + 4,950 nines", 10_000, lambda: "0." + "9" * 4950),
-    ("12,000 digits", 5_000, lambda: "0." + digits(12000)),
+    ("short (1-12 digits)", 300_000, lambda: "0." + digits(rng.randint(1, 12)), 10),
+    ("25 digits", 300_000, lambda: "0." + digits(25), 10),
+    ("3,000 digits", 20_000, lambda: "0." + digits(3000), 30),
+    ("0. + 4,950 nines", 10_000, lambda: "0." + "9" * 4950, 30),
+    ("12,000 digits", 5_000, lambda: "0." + digits(12000), 30),
 ]
 
 
-def in_process(command, path, runs):
-    out = subprocess.run(command + [path, str(runs)], capture_output=True, text=True, check=True)
+def in_process(command, path, runs, repeats):
+    out = subprocess.run(command + [path, str(runs), str(repeats)], capture_output=True, text=True,
+                         check=True)
     return float(out.stdout.split()[0])
 
 
@@ -59,7 +60,7 @@ def whole(command, path, runs=3):
 
 def main():
     build, windows = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     cache = open(os.path.join(windows, "CMakeCache.txt")).read()
     prefix = re.search(r"^NORMQ_WINEPREFIX:PATH=(.*)$", cache, re.M)[1]
     here = os.path.dirname(os.path.abspath(__file__))
@@ -73,7 +74,7 @@ def main():
     print(f"{'shape':<22}{'lines':>9}{'Linux s':>10}{'Wine s':>10}{'Wine/Linux':>12}")
     rows = []
     with tempfile.TemporaryDirectory() as folder:
-        for name, count, text in SHAPES:
+        for name, count, text, repeats in SHAPES:
             lines = [text() for _ in range(count)]
             shaped = os.path.join(folder, "shaped-%d.txt" % len(rows))
             trivial = os.path.join(folder, "trivial-%d.txt" % len(rows))
@@ -81,7 +82,8 @@ def main():
                 out.write("\n".join(lines) + "\n")
             with open(trivial, "w") as out:
                 out.write("\n".join("0.5".ljust(len(line)) for line in lines) + "\n")
-            cost = {system: in_process(command, shaped, runs) - in_process(command, trivial, runs)
+            cost = {system: in_process(command, shaped, runs, repeats) -
+                    in_process(command, trivial, runs, repeats)
                     for system, command in bench.items()}
             print(f"{name:<22}{count:>9,}{cost['Linux']:>10.3f}{cost['Wine']:>10.3f}"
                   f"{cost['Wine'] / cost['Linux']:>11.2f}x", flush=True)

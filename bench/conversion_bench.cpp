@@ -3,7 +3,10 @@
 // answer. Prints the best of a few runs, in seconds of the thread's processor time, which other
 // work on a shared machine leaves alone.
 //
-//   normq_conversion_bench FILE [RUNS]
+//   normq_conversion_bench FILE [RUNS [REPEATS]]
+//
+// Each run reads the file's lines REPEATS times, so that a run outlasts the clock's step (10 ms
+// for a thread under Wine); the time printed is that of one pass.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -30,22 +33,25 @@ int main(int argc, char** argv) {
         at = end + 1;
     }
     const int runs = argc > 2 ? std::stoi(argv[2]) : 5;
+    const int repeats = argc > 3 ? std::stoi(argv[3]) : 1;
     double best = 0;
     long double sink = 0;  // keeps the results alive
     for (int run = 0; run < runs; ++run) {
         normq::DecimalScanner scanner(".");
         const double start = normq::bench::ThreadSeconds();
-        for (const std::string_view line : lines) {
-            scanner.Restart();
-            scanner.Feed(line);
-            try {
-                const normq::TypedDecimal read = scanner.Finish();
-                sink += read.value + read.split.tail;
-            } catch (const normq::EConvertError&) {
-                sink += 1;
+        for (int pass = 0; pass < repeats; ++pass) {
+            for (const std::string_view line : lines) {
+                scanner.Restart();
+                scanner.Feed(line);
+                try {
+                    const normq::TypedDecimal read = scanner.Finish();
+                    sink += read.value + read.split.tail;
+                } catch (const normq::EConvertError&) {
+                    sink += 1;
+                }
             }
         }
-        const double seconds = normq::bench::ThreadSeconds() - start;
+        const double seconds = (normq::bench::ThreadSeconds() - start) / repeats;
         best = run == 0 || seconds < best ? seconds : best;
     }
     std::printf("%.4f %d\n", best, sink > 0 ? 1 : 0);
