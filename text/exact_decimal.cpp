@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace normq::detail {
@@ -17,37 +18,49 @@ namespace {
 // A decimal 0.D x 10^E, D's first digit nonzero (or D empty for zero); `sticky` stands for
 // nonzero digits beyond D.
 struct Decimal {
-    std::string digits;
+    std::string_view digits;
     bool sticky = false;
     DecimalExponent exponent = 0;
 };
 
 RoundedDecimal Round(const Decimal& d) { return NearestExtended(d.digits, d.sticky, d.exponent); }
 
-// 1 - 0.W, W the kept digits and `sticky` any nonzero digits beyond them: the nines'
-// complement of every digit, plus one unit in the place of the last nonzero digit when nothing
-// follows it. When a tail follows, 1 - 0.W lies strictly between the complement and the
-// complement plus one unit in W's last place, so the complement with a sticky digit stands for it.
-Decimal OneMinus(std::string digits, bool sticky) {
+// Appends the digits of 1 - 0.W to `out`, W the kept digits and `sticky` any nonzero digits
+// beyond them: the nines' complement of every digit, plus one unit in the place of the last
+// nonzero digit when nothing follows it. When a tail follows, 1 - 0.W lies strictly between the
+// complement and the complement plus one unit in W's last place, so the complement with a sticky
+// digit stands for it. False, with nothing appended, when W is zero and 1 - 0.W is 1.
+bool AppendOneMinus(std::string& out, std::string_view digits, bool sticky) {
     if (!sticky) {
-        digits.erase(digits.find_last_not_of('0') + 1);
+        digits = digits.substr(0, digits.find_last_not_of('0') + 1);
         if (digits.empty()) {
-            return {"1", false, 1};
+            return false;
         }
     }
-    for (char& c : digits) {
-        c = static_cast<char>('9' - c + '0');
+    const std::size_t from = out.size();
+    out.append(digits);
+    for (std::size_t i = from; i < out.size(); ++i) {
+        out[i] = static_cast<char>('9' - out[i] + '0');
     }
     if (!sticky) {
-        ++digits.back();  // the last digit was nonzero, so its complement is below 9: no carry
+        ++out.back();  // the last digit was nonzero, so its complement is below 9: no carry
     }
-    return {std::move(digits), sticky, 0};
+    return true;
+}
+
+// 1 - 0.W, its digits in `scratch`.
+Decimal OneMinus(std::string_view digits, bool sticky, std::string& scratch) {
+    scratch.clear();
+    if (!AppendOneMinus(scratch, digits, sticky)) {
+        return {"1", false, 1};
+    }
+    return {scratch, sticky, 0};
 }
 
 // 10^-(1 + run) x (1 - 0.R), rounded, R the digits after a run of nines: 1 - p for
 // p = 0.9 9...9 R, and 1/2 - p for p = 0.4 9...9 R.
-RoundedDecimal ComplementPastNines(const DigitWindow& rest) {
-    Decimal complement = OneMinus(rest.digits, rest.sticky);
+RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch) {
+    Decimal complement = OneMinus(rest.digits, rest.sticky, scratch);
     complement.exponent -= 1 + static_cast<DecimalExponent>(rest.run);
     return Round(complement);
 }
@@ -60,7 +73,7 @@ RoundedDecimal ComplementPastNines(const DigitWindow& rest) {
 // together reach a point halfway between hi and a neighbour, 1/2 - p rounds to hi too, and
 // leaves lo - (p - rounded), p - rounded being what p's rounding left.
 RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
-                              const RoundedDecimal& pRounded) {
+                              const RoundedDecimal& pRounded, std::string& scratch) {
     const Extended rounded = pRounded.value;
     const Extended hi = 0.5L - rounded;
     const Extended lo = (0.5L - hi) - rounded;
@@ -70,18 +83,17 @@ RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
     if (lo - halfUnitOfP > -halfwayBelow && lo + halfUnitOfP < halfwayAbove) {
         return {hi, lo - pRounded.low};
     }
-    Decimal offset{"4", false, 0};
+    scratch.assign(1, '4');
+    bool sticky = true;
     const DecimalExponent nines = -exponent - 1;
     if (nines > static_cast<DecimalExponent>(kMaxSignificantDigits)) {
-        offset.digits.append(kMaxSignificantDigits, '9');
-        offset.sticky = true;
+        scratch.append(kMaxSignificantDigits, '9');
     } else {
-        offset.digits.append(static_cast<std::size_t>(nines), '9');
-        const Decimal complement = OneMinus(p.digits, p.sticky);
-        offset.digits += complement.digits;
-        offset.sticky = complement.sticky;
+        scratch.append(static_cast<std::size_t>(nines), '9');
+        AppendOneMinus(scratch, p.digits, p.sticky);  // p > 0: never 1
+        sticky = p.sticky;
     }
-    return Round(offset);
+    return Round({scratch, sticky, 0});
 }
 
 }  // namespace
@@ -91,7 +103,8 @@ char DifferenceRunDigit(char first) {
 }
 
 TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
-                             const DigitWindow& significant, const DigitWindow& difference) {
+                             const DigitWindow& significant, const DigitWindow& difference,
+                             std::string& scratch) {
     TypedDecimal read;
     const std::string& digits = significant.digits;
     if (digits.empty()) {
@@ -110,30 +123,30 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
     RoundedDecimal offset;
     SplitProbability& split = read.split;
     if (exponent < 0) {
-        offset = HalfMinusSmall(significant, exponent, value);
+        offset = HalfMinusSmall(significant, exponent, value, scratch);
     } else {
         // 0.1 <= p < 1: E = 0, so digit positions are those after the separator.
         const char first = digits.front();
         const bool differenceIsZero = difference.digits.empty() && !difference.sticky;
         split.aboveHalf = first > '5' || (first == '5' && !differenceIsZero);
         if (split.aboveHalf) {
-            tail = first == '9' ? ComplementPastNines(difference)
-                                : Round(OneMinus(digits, significant.sticky));
+            tail = first == '9' ? ComplementPastNines(difference, scratch)
+                                : Round(OneMinus(digits, significant.sticky, scratch));
             if (first == '5') {
                 // p = 0.5 0...0 R: p - 1/2 = 10^-(1 + run) x 0.R.
                 offset = NearestExtended(difference.digits, difference.sticky,
                                          -1 - static_cast<DecimalExponent>(difference.run));
             } else {
-                Decimal shifted{digits, significant.sticky, 0};
-                shifted.digits.front() = static_cast<char>(first - 5);
-                offset = Round(shifted);
+                scratch.assign(digits);
+                scratch.front() = static_cast<char>(first - 5);
+                offset = Round({scratch, significant.sticky, 0});
             }
         } else if (first == '4') {
-            offset = ComplementPastNines(difference);
+            offset = ComplementPastNines(difference, scratch);
         } else if (first < '4') {
             // 1 - p has a first digit of 6 or more; 1/2 - p takes 5 from it.
-            Decimal complement = OneMinus(digits, significant.sticky);
-            complement.digits.front() = static_cast<char>(complement.digits.front() - 5);
+            const Decimal complement = OneMinus(digits, significant.sticky, scratch);
+            scratch.front() = static_cast<char>(scratch.front() - 5);  // p < 0.4: never 1
             offset = Round(complement);
         }  // else p = 1/2 exactly: the offset stays 0
     }
