@@ -62,7 +62,8 @@ lint: build
 	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bash scripts/lint.sh
 
 bench: build
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq_bench bare_window bare_convert_c bare_convert_cxx
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq_bench bare_window bare_convert_c \
+		bare_convert_cxx normq_conversion_bench
 	BUILD_DIR=$(BUILD_DIR) bash bench/run.sh
 
 # Windows, cross-built with MinGW-w64: $(WINDOWS_DIR)/bin/normq-cli.exe and the window normq.exe.

@@ -12,8 +12,10 @@ struct SplitProbability {
     Extended offset = 0;     // |p - 1/2|
     bool aboveHalf = false;  // p > 1/2
     // What rounding each part left, for a decision that needs more digits than extended holds:
-    // where the conversion gives them, tail + tailLow and offset + offsetLow are the exact parts
-    // within 2^-120 relative; 0 otherwise.
+    // tail + tailLow and offset + offsetLow are the exact parts within 2^-120 relative (the
+    // typed-text conversion holds 2^-122) wherever the part is at least 2^-16000. Below that the
+    // low part meets the subnormal grid, cut there: it keeps fewer digits, down to 0 (an
+    // absolute error up to 2^-16445 is added). A part that is exactly 0 has a low part of 0.
     Extended tailLow = 0;
     Extended offsetLow = 0;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make bench: the quantile and the command, the command-line program over a million texts, on
-# one long line and for one call against bare C and C++ programs, and the window's start-up
+# one long line and for one call against bare C and C++ programs, the conversion per shape of
+# text on Linux and under Wine (when the Windows build is there), and the window's start-up
 # against a bare Qt window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,16 @@ python3 bench/long_line.py "$BUILD_DIR/bin/normq-cli"
 echo "== one call of normq-cli against a bare C program, in four locales"
 bash bench/startup.sh "$BUILD_DIR/bin/bare_convert_c" "$BUILD_DIR/bin/bare_convert_cxx" \
     "$BUILD_DIR/bin/normq-cli"
+
+WINDOWS_DIR=${WINDOWS_DIR:-build-windows}
+if [ -f "$WINDOWS_DIR/CMakeCache.txt" ]; then
+    echo "== the conversion per shape of text, Linux and Wine"
+    cmake --build "$WINDOWS_DIR" --target normq_conversion_bench normq-cli
+    prefix=$(sed -n 's/^NORMQ_WINEPREFIX:PATH=//p' "$WINDOWS_DIR/CMakeCache.txt")
+    tests/windows/wine_run.sh "$prefix" --start
+    python3 bench/conversion.py "$BUILD_DIR" "$WINDOWS_DIR"
+    tests/windows/wine_run.sh "$prefix" --stop
+fi
 
 echo "== window start-up"
 python3 bench/window_startup.py "$BUILD_DIR/bin/normq" "$BUILD_DIR/bin/bare_window" "$RUNS"

@@ -1,15 +1,30 @@
-// The C library's correctly rounded decimal to extended conversion, one implementation per system.
+// The correctly rounded decimal to extended conversion: the project's own, the same on every
+// system.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "base/extended.h"
 
-namespace normq {
+namespace normq::detail {
 
-// The extended value nearest to `scientific`, ties to even: a text "[-]DeN" of decimal digits D
-// and a signed exponent N, with no decimal point, so that no locale can read it any other way.
-// Infinity beyond the extended range; subnormals and zero below its normal range.
-Extended NearestExtended(const std::string& scientific);
+// Decimal exponents: a count of digits plus a written exponent never overflow it.
+using DecimalExponent = __int128;
 
-}  // namespace normq
+// An extended value and what its rounding left of the exact decimal.
+struct RoundedDecimal {
+    Extended value = 0;
+    // |value + low - exact| <= 2^-122 x exact + 2^-16445: the exact decimal to about 122 bits
+    // down to about 2^-16300, where `low` meets the subnormal grid, cut toward zero there; fewer
+    // bits below, 0 at worst.
+    Extended low = 0;
+};
+
+// The extended value nearest to 0.D x 10^exponent, ties to even. D is `digits` (decimal digits,
+// the first of them nonzero; none for zero), followed, when `sticky`, by nonzero digits beyond
+// them, of which there are then at least 12,000: a halfway point between two extended values has
+// fewer significant digits, so such a tail falls on the same side of every one. Subnormals and
+// zero below the normal range; throws EConvertError beyond the extended range.
+RoundedDecimal NearestExtended(std::string_view digits, bool sticky, DecimalExponent exponent);
+
+}  // namespace normq::detail

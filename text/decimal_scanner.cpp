@@ -37,7 +37,9 @@ void DecimalScanner::Restart() {
     std::string separator = std::move(m_separator);
     std::string significant = std::move(m_significant.digits);
     std::string difference = std::move(m_difference.digits);
+    std::string scratch = std::move(m_scratch);
     *this = DecimalScanner(std::string_view());
+    m_scratch = std::move(scratch);
     m_separator = std::move(separator);
     significant.clear();
     difference.clear();
@@ -177,7 +179,7 @@ TypedDecimal DecimalScanner::Finish() const {
     const DecimalExponent exponent = static_cast<DecimalExponent>(m_integerDigits) -
                                      static_cast<DecimalExponent>(m_leadingZeros) +
                                      (m_negativeExponent ? -written : written);
-    return detail::RoundFromDigits(m_negative, exponent, m_significant, m_difference);
+    return detail::RoundFromDigits(m_negative, exponent, m_significant, m_difference, m_scratch);
 }
 
 }  // namespace normq

@@ -53,6 +53,7 @@ private:
     // From the second significant digit on, past the run that 1 - p or |p - 1/2| turns into
     // leading zeros.
     detail::DigitWindow m_difference;
+    mutable std::string m_scratch;  // the differences' digits while Finish rounds them
 };
 
 }  // namespace normq

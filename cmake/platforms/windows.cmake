@@ -24,7 +24,8 @@ set(NORMQ_SYSTEM_LIBRARIES)
 
 set(NORMQ_FRONT_END windows)
 set(NORMQ_SYSTEM_FOLDERS packaging/windows)
-set(NORMQ_ON_REQUEST_FOLDERS)
+# The conversion benchmark, run under Wine beside the Linux one.
+set(NORMQ_ON_REQUEST_FOLDERS bench)
 
 if(CMAKE_CROSSCOMPILING AND BUILD_TESTING)
     # Every Windows program that a test runs goes through Wine.

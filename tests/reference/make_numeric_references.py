@@ -246,7 +246,7 @@ def tie_rows():
     hair beside one, the hair often beyond the 12,000 significant digits that
     the conversion keeps: each quantity rounded to nearest-even by round_ext
     from the exact decimal."""
-    print("tests/text/text_to_extended_test.cpp: value, tail and offset at and beside ties")
+    print("tests/text/exact_decimal_test.cpp: value, tail and offset at and beside ties")
     # 1/2 - p halfway between two extended values, for p near 0.05 and near 0.005 (p < 0.1)
     half_minus_a = "0.049999999999999999970184440256648628064795047976076602935791015625"
     half_minus_b = "0.005000000000000000009215718466126787689063348807394504547119140625"

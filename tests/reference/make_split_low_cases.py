@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Writes tests/data/split_low_cases.tsv: typed texts p and the two parts of each, the tail
+min(p, 1 - p) and the offset |p - 1/2|, exactly with Python's fractions: each part rounded to
+nearest extended (round_ext of make_quantile_cases.py), and what that left, the exact part less
+the rounded one, rounded to extended too.
+
+Each row: name, text, tail, tail low, offset, offset low, as <hex significand>p<exponent>. The
+texts: leading nines near 1, zeros after a 5 and nines after a 4 near 1/2, small p, and random
+texts of 20 to 3,000 digits.
+
+    python3 tests/reference/make_split_low_cases.py > tests/data/split_low_cases.tsv
+"""
+import random
+import sys
+from fractions import Fraction
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_decimal_rounding_cases import hex_value  # noqa: E402
+from make_quantile_cases import round_ext  # noqa: E402
+
+HALF = Fraction(1, 2)
+
+
+def parts(x):
+    tail, offset = min(x, 1 - x), abs(x - HALF)
+    out = []
+    for part in (tail, offset):
+        v = round_ext(part)
+        out += [hex_value(v), hex_value(round_ext(part - v))]
+    return out
+
+
+def texts():
+    rng = random.Random(20261216)
+
+    def digits(n):
+        return "".join(rng.choice("0123456789") for _ in range(n))
+
+    for run in (5, 30, 300, 4000):
+        yield "nines_%d" % run, "0." + "9" * run + "1" + digits(40)
+        yield "zeros_after_five_%d" % run, "0.5" + "0" * run + "3" + digits(40)
+        yield "nines_after_four_%d" % run, "0.4" + "9" * run + "7" + digits(40)
+    yield "nines_long", "0." + "9" * 20 + "8" + digits(3000)
+    yield "zeros_after_five_long", "0.5" + "0" * 20 + "6" + digits(3000)
+    for exponent in (2, 10, 100, 4000):
+        yield "small_%d" % exponent, "0." + "0" * exponent + "3" + digits(30)
+    yield "small_long", "0.0" + "7" + digits(3000)
+    for i in range(60):
+        yield "random_%d" % i, "0." + str(rng.randint(1, 9)) + digits(rng.choice([19, 25, 40, 3000]))
+
+
+def main():
+    print("# Written by tests/reference/make_split_low_cases.py: "
+          "name text tail tail_low offset offset_low")
+    for name, text in texts():
+        print("\t".join([name, text] + parts(Fraction(text))))
+
+
+if __name__ == "__main__":
+    main()
