@@ -79,7 +79,7 @@ private:
     HWND m_lastFocus = nullptr;  // the control that gets the focus back when the form does
     WindowFrontEnd m_frontEnd;
     normq::NormalFunctions m_functions;
-    std::wstring m_faceName;     // the face of both fonts: the described one, or what stands in
+    std::wstring m_faceName;  // the face of both fonts: the described one, or what stands in
     BYTE m_faceCharSet = SHIFTJIS_CHARSET;
     normq::windows::FontHandle m_formFont;   // the form's, which the buttons take
     normq::windows::FontHandle m_largeFont;  // the labels' and the entry's own
