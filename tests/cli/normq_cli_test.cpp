@@ -373,8 +373,11 @@ TEST(NormqCli, ALongUtf16LineIsDecodedAsItArrives) {
     EXPECT_EQ(utf8.out, "-0.430727299\n0\n");  // mpmath: sqrt(2) * erfinv(2 / 3 - 1)
     EXPECT_EQ(utf16.out, utf8.out);
     EXPECT_EQ(utf16.status, 0) << utf16.err;
-    // The line is 32 MiB as UTF-16; what is held stays at what a short line needs.
-    EXPECT_LT(utf16.peakResidentKiB, 16L * 1024);
+    // The line is 32 MiB as UTF-16; what is held stays at what a short line needs. (Not under
+    // AddressSanitizer, whose shadow memory and quarantine count as the program's.)
+    if (!kSanitized) {
+        EXPECT_LT(utf16.peakResidentKiB, 16L * 1024);
+    }
 }
 
 TEST(NormqCli, ReadErrorIsReportedAndTheUnfinishedLineLeftUnanswered) {
