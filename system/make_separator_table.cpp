@@ -139,8 +139,10 @@ int main(int argc, char** argv) {
     }
     for (const std::string& head : heads) {
         for (const std::string& territory : territories) {
-            if (ids.count(head + "_" + territory) == 0) {
-                add(head + "_" + territory);
+            std::string id = head;
+            id.append("_").append(territory);
+            if (ids.count(id) == 0) {
+                add(id);
             }
         }
     }

@@ -239,7 +239,8 @@ TEST_F(AgreesWithIcu, ForEveryTerritoryWithEveryLanguageAndScript) {
     }
     for (const std::string& head : heads) {
         for (const std::string& territory : territories) {
-            const std::string id = head + "_" + territory;
+            std::string id = head;
+            id.append("_").append(territory);
             EXPECT_EQ(LatinDigitsDecimalSeparator(id + ".UTF-8"), IcuLatinSeparator(id)) << id;
         }
     }
