@@ -1,10 +1,14 @@
 #include "text/general_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <vector>
+#include <string>
+
+#include "text/decimal_rounding.h"
 
 namespace normq {
 namespace {
@@ -12,6 +16,47 @@ namespace {
 constexpr int kDecimalDigits = 18;  // what the extended format holds in decimal
 constexpr int kShownDigits = 9;
 constexpr int kLowestFixedExponent = -3;
+// Digits 10 to 18 where the shown ninth digit goes up: the cut lies half a unit below them.
+constexpr long kCutTrailing = 500000000;
+
+// A positive finite value rounded to 18 significant digits, 0.d1d2...d18 x 10^exponent.
+struct Rounded {
+    std::string digits;
+    int exponent = 0;
+};
+
+Rounded RoundTo18Digits(Extended magnitude) {
+    // printf rounds correctly to 18 digits; only its digits and exponent are read, so the radix
+    // character of whatever locale the process runs in does not matter.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", kDecimalDigits - 1, magnitude);
+    Rounded r;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            r.digits.push_back(*p);
+        }
+    }
+    r.exponent = std::atoi(p + 1) + 1;
+    return r;
+}
+
+long Trailing(const Rounded& r) { return std::atol(r.digits.c_str() + kShownDigits); }
+
+// The position of a non-negative extended value in the order of all of them: adjacent values
+// differ by 1. Bits 0 to 62 of the significand below the biased exponent; the explicit top bit,
+// set exactly when the exponent is not 0, is left out so that the subnormals join the normals.
+unsigned __int128 OrderKey(Extended value) {
+    static_assert(sizeof(Extended) >= 10, "the 80-bit layout: 8 bytes of significand, then 2");
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::uint64_t significand;
+    std::uint16_t exponent;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&exponent, bytes + sizeof significand, sizeof exponent);
+    return (static_cast<unsigned __int128>(exponent & 0x7fff) << 63) |
+           (significand & ~(std::uint64_t{1} << 63));
+}
 
 }  // namespace
 
@@ -29,21 +74,11 @@ std::string FormatGeneral(Extended value, std::string_view separator, int* trail
         return "0";
     }
 
-    // printf rounds correctly to 18 digits; only its digits and exponent are read, so the radix
-    // character of whatever locale the process runs in does not matter.
-    char buffer[64];
-    const Extended magnitude = std::fabs(value);
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kDecimalDigits - 1, magnitude);
-    std::string digits;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            digits.push_back(*p);
-        }
-    }
-    int exponent = std::atoi(p + 1) + 1;  // for 0.d1d2... x 10^exponent
+    Rounded rounded = RoundTo18Digits(std::fabs(value));
+    std::string& digits = rounded.digits;
+    int exponent = rounded.exponent;
     if (trailing != nullptr) {
-        *trailing = std::atoi(digits.c_str() + kShownDigits);
+        *trailing = static_cast<int>(Trailing(rounded));
     }
 
     // Cut to 9 digits, the tenth deciding; a carry out of the first digit leaves "1".
@@ -92,29 +127,28 @@ std::string FormatGeneral(Extended value, std::string_view separator, int* trail
 }
 
 bool CutNeighbours(Extended value, int reach, Extended& below, Extended& above) {
-    // The shown text changes only at cuts, and at most one lies this near: find the adjacent
-    // pair where it changes by bisection over the values within reach.
-    std::vector<Extended> values(2 * static_cast<std::size_t>(reach) + 1);
-    values[reach] = value;
-    for (int i = reach; i > 0; --i) {
-        values[i - 1] = std::nextafter(values[i], Extended{0});
+    // The shown ninth digit of the nine leading digits H goes up where the 18-digit rounding
+    // reaches H 500000000, that is at the 19-digit decimal c = H 4999999995: halfway between two
+    // 18-digit decimals, rounded up by printf's ties to even as the 18th digit is odd. No other
+    // cut can be in reach: H - 1's and H + 1's lie at least 5 x 10^8 units of the 18th digit
+    // away, beyond 2^32 steps (a unit is at least 9.2 ulp).
+    const Rounded rounded = RoundTo18Digits(value);
+    const std::string cut = rounded.digits.substr(0, kShownDigits) + "4999999995";
+    // Its nearest extended value lies on one side and the other neighbour a step away. Which
+    // side, the nearest's own 18-digit rounding tells: within half an ulp of c, at most a tenth
+    // of a unit of the 18th digit for a normal value, its digits 10 to 18 read 499999999 or
+    // 500000000 (the latter also when c is itself an extended value, from 10^17 on).
+    const Extended nearest = detail::NearestExtended(cut, false, rounded.exponent).value;
+    if (Trailing(RoundTo18Digits(nearest)) >= kCutTrailing) {
+        above = nearest;
+        below = std::nextafter(nearest, Extended{0});
+    } else {
+        below = nearest;
+        above = std::nextafter(nearest, std::numeric_limits<Extended>::infinity());
     }
-    for (int i = reach; i < 2 * reach; ++i) {
-        values[i + 1] = std::nextafter(values[i], std::numeric_limits<Extended>::infinity());
-    }
-    const std::string lowest = FormatGeneral(values.front(), ".");
-    if (FormatGeneral(values.back(), ".") == lowest) {
-        return false;
-    }
-    std::size_t low = 0;
-    std::size_t high = values.size() - 1;
-    while (high - low > 1) {
-        const std::size_t middle = (low + high) / 2;
-        (FormatGeneral(values[middle], ".") == lowest ? low : high) = middle;
-    }
-    below = values[low];
-    above = values[high];
-    return true;
+    const unsigned __int128 key = OrderKey(value);
+    return OrderKey(below) + static_cast<unsigned>(reach) >= key &&
+           OrderKey(above) <= key + static_cast<unsigned>(reach);
 }
 
 }  // namespace normq

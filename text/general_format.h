@@ -17,8 +17,8 @@ namespace normq {
 std::string FormatGeneral(Extended value, std::string_view separator, int* trailing = nullptr);
 
 // The adjacent extended values below < above around the cut where the shown ninth digit of a
-// positive `value` changes, when that cut lies within `reach` units in the last place of it;
-// false when none does.
+// positive normal `value` changes, when both lie within `reach` steps from one extended value to
+// the next of it; false when no cut does.
 bool CutNeighbours(Extended value, int reach, Extended& below, Extended& above);
 
 }  // namespace normq

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
 namespace normq::testing {
@@ -66,6 +69,90 @@ TEST_P(GeneralFormat, WritesNineSignificantDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Format, GeneralFormat, ::testing::ValuesIn(kCases), testing::RowName());
+
+// The neighbours as the format's texts alone find them: every value within reach stepped through
+// with nextafter, and the pair where the text changes found by bisection.
+bool WalkedNeighbours(Extended value, int reach, Extended& below, Extended& above) {
+    std::vector<Extended> values(2 * static_cast<std::size_t>(reach) + 1);
+    values[reach] = value;
+    for (int i = reach; i > 0; --i) {
+        values[i - 1] = std::nextafter(values[i], Extended{0});
+    }
+    for (int i = reach; i < 2 * reach; ++i) {
+        values[i + 1] = std::nextafter(values[i], std::numeric_limits<Extended>::infinity());
+    }
+    const std::string lowest = FormatGeneral(values.front(), ".");
+    if (FormatGeneral(values.back(), ".") == lowest) {
+        return false;
+    }
+    std::size_t low = 0;
+    std::size_t high = values.size() - 1;
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        (FormatGeneral(values[middle], ".") == lowest ? low : high) = middle;
+    }
+    below = values[low];
+    above = values[high];
+    return true;
+}
+
+Extended Stepped(Extended value, int steps) {
+    for (; steps > 0; --steps) {
+        value = std::nextafter(value, std::numeric_limits<Extended>::infinity());
+    }
+    for (; steps < 0; ++steps) {
+        value = std::nextafter(value, Extended{0});
+    }
+    return value;
+}
+
+struct CutCase : testing::NamedRow {
+    // At a cut (19 digits, the last ten reading 4999999995) as the compiler rounds it, or far
+    // from one.
+    Extended value;
+};
+
+const CutCase kCutCases[] = {
+    {{"quantile"}, 1.959963984999999995L},
+    {{"below_one"}, 0.6744897504999999995L},
+    {{"scientific"}, 2.506628274999999995e-7L},
+    {{"far_tail"}, 150.6000004999999995L},
+    // At powers of ten: the shown text gains a digit ("10", "1"), or the cut sits just above one.
+    {{"carry_to_ten"}, 9.999999994999999995L},
+    {{"carry_to_one"}, 0.9999999994999999995L},
+    {{"just_above_one"}, 1.000000004999999995L},
+    // Just above the smallest normal, 3.36210314311e-4932, where the lower neighbour may be
+    // subnormal; and the smallest normal itself, 3.1e8 units of the 18th digit from a cut.
+    {{"above_smallest_normal"}, 3.362103144999999995e-4932L},
+    {{"smallest_normal"}, 0x1p-16382L},
+    // From 10^17 on the cut can be an extended value itself: halfway between two 18-digit
+    // decimals, printf rounds it up, so it is the upper neighbour.
+    {{"cut_held_exactly"}, 1234567894999999995.0L},
+    {{"near_largest"}, 1.189731494999999995e4932L},
+    {{"far_from_a_cut"}, 0.5L},
+};
+
+class CutNeighboursTable : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutNeighboursTable, AgreeWithTheWalkThroughTheFormatsTexts) {
+    for (const int reach : {40, 560}) {
+        for (const int steps : {-reach - 40, -reach - 1, -reach, -reach + 1, -1, 0, 1, 2, reach - 1,
+                                reach, reach + 1, reach + 40}) {
+            const Extended value = Stepped(GetParam().value, steps);
+            Extended below = 0, above = 0, walkedBelow = 0, walkedAbove = 0;
+            const bool found = CutNeighbours(value, reach, below, above);
+            ASSERT_EQ(found, WalkedNeighbours(value, reach, walkedBelow, walkedAbove))
+                << testing::Full(value) << " reach " << reach;
+            if (found) {
+                EXPECT_EQ(below, walkedBelow) << testing::Full(value) << " reach " << reach;
+                EXPECT_EQ(above, walkedAbove) << testing::Full(value) << " reach " << reach;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Format, CutNeighboursTable, ::testing::ValuesIn(kCutCases),
+                         testing::RowName());
 
 }  // namespace
 }  // namespace normq::testing
