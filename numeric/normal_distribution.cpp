@@ -13,6 +13,25 @@
 // x rises (17 times it at 6.8, 140 at 9) and their rounding grows with them: beyond 6.8 the area
 // is taken as 0.5 - Q(x).
 //
+// For 0 < x <= 1, the only arguments at which the quantile evaluates the area (below -1 NormalCdf
+// takes Q), its relative error is at most 11.04 units of u = 2^-64, largest near 1; proven by
+// tools/area_error_bound.py in interval arithmetic over a thousand pieces of (0, 1]:
+// - the computed c_n differs from the exact c_n(a) (a as rounded) by F_n <= a (F_(n-1) +
+//   F_(n-2)) / n plus the half ulps of d - e, of its product by a and of the division; the sum
+//   takes each term's error and its own half ulp a pass: together 6.3 u of S at x = 1;
+// - the loop ends only where the term left the sum unchanged and d / (k + 2) would too, so that
+//   |c_K| and |c_(K+1)| are at most (K + 2) u |sum|; the majorant M_n = a (M_(n-1) + M_(n-2)) / n
+//   from them bounds the rest of the series (a <= 1/4: about u / 10), for every K up to the
+//   first at which the loop must end;
+// - then ExtendedExp's stated ulp (1.13 u, as e^(-a/2) >= 0.88), the products by x and by the
+//   sum and the division (u each), sqrt(2 pi) as rounded (0.41 u), and the rounding of a, which
+//   moves e^(-a/2) S by at most 2/3 of its absolute error (where a underflows, every rounding of
+//   the series is below 2^-16444, nothing beside u).
+// tests/data/area_cases.tsv holds the x where the steps replayed in 64-bit arithmetic err most,
+// 4.65 u at most; NormalArea.StaysWithinItsProvenBoundWhereItErrsMost holds them to the bound.
+// Beyond 1 the error grows with the c_n and is only measured: the area's table in
+// normal_distribution_test.cpp holds it at points.
+//
 // The upper tail Q(x) = 1 - Phi(x) for x >= 1 is a polynomial P in t on each piece:
 //     1 <= x < 2.5:  Q(x) = P(x - c), a piece per half unit;
 //     2.5 <= x < 5:  Q(x) = e^(-x^2/2) P(x - c), P fitting G = R / sqrt(2 pi), R = Q / phi the

@@ -22,18 +22,23 @@
 //     |z1 - z*| <= (dF + ulp(t)/2) / phi(z*) + ulp(z1)/2 + z*^3 (1e-12)^2 / 2,
 // the terms being F's error carried through the step, the sum's rounding, and Newton's quadratic
 // term (F''/F' = -z). t - F(z0) is exact (Sterbenz); the division and F' cost a rounding of a
-// correction of a few ulp, below 2^-60 ulp. With ulp(x) in (2^-64 x, 2^-63 x], F's error
-// measured as at most 4.6 ulp of the area A (NormalArea against mpmath at 200,000 x in (0, 1],
-// the largest near x = 0.7; 3.7 from 0.9 to 1) and the relative errors that
-// normal_distribution.cpp states for Q:
-//   near 1/2 and the centre, |z| < 0.674, F = A: (4.6 + 0.5) ulp(A) / (phi ulp(z)) <=
-//     5.1 * 2 A / (z phi) <= 10.2 * 1.17, hence 12.4 ulp (half an ulp of z included);
-//   0.674 <= |z| < 1, F = 1/2 - A: 4.6 ulp(A) + ulp(Phi)/2 + ulp(q)/2 <= 38.8 * 2^-68 over
-//     phi(1) = 0.242 and ulp(z) = 2^-64: 10.0, hence 10.5 ulp;
+// correction of a few ulp, below 2^-60 ulp. With u = 2^-64 and ulp(x) in (u x, 2u x], F's error
+// is the area's proven bound for |z| <= 1, 11.04 u relative (normal_distribution.cpp), which
+// tools/area_error_bound.py carries into z piece by piece as below, and beyond 1 the relative
+// errors that normal_distribution.cpp states for Q:
+//   near 1/2 and the centre, |z| < 0.6745, F = A, the offset rounded by at most u A: with rho the
+//     area's bound on the piece, (rho + 1) u A / (phi u z), and A / (z phi) = e^(3 z^2 / 8) S
+//     <= 1.17: at most 12.44 (near 0.674; 8.41 for |z| <= 0.001), hence 13.0 ulp (9.0 near
+//     1/2) with the step's half ulp;
+//   0.6745 <= |z| < 1, F = 1/2 - A, exact (Sterbenz), q in [1/8, 1/4) rounded by at most 2^-67:
+//     (rho u A + 2^-67) / (phi(z) ulp(z)) with ulp(z) = u: at most 16.09 (near 1, A = 0.341,
+//     phi = 0.242), hence 16.6 ulp;
 //   1 <= |z| < 2.5, F = Q: 2 (1.9 + 0.5) R(z)/z + 0.5 with R = Q/phi, R(z)/z <= 0.66: 3.7 ulp;
 //   2.5 <= |z| < 6.8: 2 (2.9 + 0.5) * 0.137 + 0.5 < 1.5 ulp;
 //   6.8 <= |z| < 40 (bisection from about 7): 2 (3.3 + 0.5) / 46 + 0.5 + 0.01 < 0.7 ulp;
 //   40 <= |z| <= 150.66 (the last normal tail): 2 (3.3 + 0.5) / 1600 + 0.5 + 0.12 < 0.7 ulp.
+// Each is below 17.9 ulp, which with the correctly rounded z's own half ulp stays within the
+// 18.4 ulp that the check at a cut catches (calc_command.cpp).
 // tests/numeric/fast_path_bound_test.cpp samples each branch, its worst stretch most, against
 // mpmath and holds it to these figures. Below the normal range (|p - 1/2| < 2^-16384) the command
 // takes z from TinyQuantile instead.

@@ -15,9 +15,10 @@
 namespace normq::testing {
 namespace {
 
-// In units in the last place of the exact z, as normal_quantile.cpp derives them.
+// In units in the last place of the exact z, as normal_quantile.cpp derives them: proven for the
+// area's branches (tools/area_error_bound.py), from the tail's stated errors beyond.
 const std::map<std::string, double> kBounds = {
-    {"near_half", 12.4},      {"centre", 12.4},          {"cancelling_tail", 10.5},
+    {"near_half", 9.0},       {"centre", 13.0},          {"cancelling_tail", 16.6},
     {"tail_polynomial", 3.7}, {"tail_exponential", 1.5}, {"tail_bracketed", 0.7},
     {"far_tail", 0.7},
 };
