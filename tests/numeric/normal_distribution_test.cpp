@@ -138,8 +138,9 @@ TEST_P(NormalUpperTailTable, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(UpperTail, NormalUpperTailTable, ::testing::ValuesIn(kUpperTailCases),
                          testing::RowName());
 
-// Q(x) = q 2^e as a row of tests/data/upper_tail_cases.tsv holds it, q to 120 bits.
-struct TailRow {
+// F(x) = q 2^e as a row of tests/data/upper_tail_cases.tsv (Q) or area_cases.tsv (A) holds it,
+// q to 120 bits.
+struct ScaledRow {
     Extended x;
     Extended qHigh;  // the top 64 bits of q, scaled by 2^56
     Extended qLow;   // the other 56
@@ -151,9 +152,9 @@ Extended HexInteger(const std::string& digits) {
     return static_cast<Extended>(std::stoull(digits, nullptr, 16));
 }
 
-std::vector<TailRow> ReadTailRows() {
-    std::ifstream in(NORMQ_UPPER_TAIL_CASES);
-    std::vector<TailRow> rows;
+std::vector<ScaledRow> ReadScaledRows(const char* path) {
+    std::ifstream in(path);
+    std::vector<ScaledRow> rows;
     std::string x, q;
     int e;
     while (in >> x) {
@@ -178,14 +179,14 @@ TEST(NormalUpperTail, MatchesReferenceOverItsWholeRange) {
     // carries the same error.
     constexpr Extended kEpsilons = 2;
     const Extended step = std::numeric_limits<Extended>::denorm_min();
-    const std::vector<TailRow> rows = ReadTailRows();
+    const std::vector<ScaledRow> rows = ReadScaledRows(NORMQ_UPPER_TAIL_CASES);
     ASSERT_GT(rows.size(), 1000u) << "cannot read " << NORMQ_UPPER_TAIL_CASES;
 
     const char* const names[] = {"[1, 6.8]", "(6.8, 40]", "(40, 106.5]",
                                  "(106.5, 150.66), the last normal results",
                                  "the subnormal results, beyond their rounding"};
     Extended worst[std::size(names)] = {};
-    for (const TailRow& row : rows) {
+    for (const ScaledRow& row : rows) {
         // In units of 2^e, where q is an integer: the result scaled there exactly.
         const Extended q = row.qHigh + row.qLow;
         const Extended scaled = std::ldexp(NormalUpperTail(row.x), -row.e);
@@ -206,6 +207,26 @@ TEST(NormalUpperTail, MatchesReferenceOverItsWholeRange) {
         std::cout << "largest error over " << names[i] << ": " << std::fixed << std::setprecision(2)
                   << static_cast<double>(worst[i]) << " units of 2^-64\n";
     }
+}
+
+TEST(NormalArea, StaysWithinItsProvenBoundWhereItErrsMost) {
+    // tools/area_error_bound.py proves 11.04 units of 2^-64 relative over (0, 1], the rounding
+    // of every step of the series and of the products after it; the rows are the x whose
+    // replayed rounding errs most out of 40,000 (make_area_cases.py), and some at random.
+    constexpr Extended kProvenBound = 11.04L;
+    const std::vector<ScaledRow> rows = ReadScaledRows(NORMQ_AREA_CASES);
+    ASSERT_GT(rows.size(), 100u) << "cannot read " << NORMQ_AREA_CASES;
+    Extended worst = 0;
+    for (const ScaledRow& row : rows) {
+        const Extended q = row.qHigh + row.qLow;
+        const Extended scaled = std::ldexp(NormalArea(row.x), -row.e);
+        const Extended error = std::fabs((scaled - row.qHigh) - row.qLow) / std::ldexp(q, -64);
+        EXPECT_LE(error, kProvenBound) << "x = " << testing::Full(row.x);
+        worst = std::max(worst, error);
+    }
+    std::cout << "largest error of the area over (0, 1]: " << std::fixed << std::setprecision(2)
+              << static_cast<double>(worst) << " units of 2^-64 (proven bound "
+              << static_cast<double>(kProvenBound) << ")\n";
 }
 
 TEST(NormalUpperTail, FallsFromOneExtendedToTheNextAcrossItsPieces) {
