@@ -16,12 +16,7 @@ TEST(ShownQuantile, ShowsTheCorrectlyRoundedDigitsNearEveryCut) {
     const auto rows = ReadRows(NORMQ_NEAR_CUT_PARTS);
     ASSERT_FALSE(rows.empty()) << NORMQ_NEAR_CUT_PARTS;
     for (const auto& r : rows) {
-        SplitProbability p;
-        p.tail = ReadBinary(r[1]);
-        p.tailLow = ReadBinary(r[2]);
-        p.offset = ReadBinary(r[3]);
-        p.offsetLow = ReadBinary(r[4]);
-        p.aboveHalf = r[5] == "1";
+        const SplitProbability p = ReadSplitProbability(r, 1);
         RecordingFrontEnd frontEnd;
         EXPECT_EQ(ShownQuantile(p, r[0], frontEnd), r[6]) << "tail " << r[1] << " offset " << r[3];
         EXPECT_TRUE(frontEnd.calls.empty());

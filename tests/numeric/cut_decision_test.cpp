@@ -33,13 +33,8 @@ TEST(SideOfMidpoint, DecidesTheSideOfEveryBuiltCase) {
     const auto rows = Rows("side");
     ASSERT_GT(rows.size(), 100u);
     for (const auto& r : rows) {
-        SplitProbability p;
-        p.tail = ReadBinary(r[3]);
-        p.tailLow = ReadBinary(r[4]);
-        p.offset = ReadBinary(r[5]);
-        p.offsetLow = ReadBinary(r[6]);
-        p.aboveHalf = r[7] == "1";
-        const int side = SideOfMidpoint(p, ReadBinary(r[1]), ReadBinary(r[2]));
+        const int side =
+            SideOfMidpoint(ReadSplitProbability(r, 3), ReadBinary(r[1]), ReadBinary(r[2]));
         const int expected = std::atoi(r[8].c_str());
         if (side == 0 && r[9] == "1") {
             continue;

@@ -1,5 +1,5 @@
-// Extended values written exactly as SIGNIFICAND:EXPONENT in the reference tables, and the
-// tables' tab-separated rows.
+// Extended values written exactly as SIGNIFICAND:EXPONENT in the reference tables, the
+// probabilities' parts built from them, and the tables' tab-separated rows.
 #pragma once
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/extended.h"
+#include "base/split_probability.h"
 
 namespace normq::testing {
 
@@ -21,6 +22,19 @@ inline Extended ReadBinary(const std::string& field) {
     const int e = std::atoi(field.c_str() + field.find(':') + 1);
     const Extended value = std::ldexp(static_cast<Extended>(m), e);
     return negative ? -value : value;
+}
+
+// The parts of p from five columns of `row`, from `first` on: the tail, its low part, the offset,
+// its low part, and 1 when p lies above 1/2.
+inline SplitProbability ReadSplitProbability(const std::vector<std::string>& row,
+                                             std::size_t first) {
+    SplitProbability p;
+    p.tail = ReadBinary(row[first]);
+    p.tailLow = ReadBinary(row[first + 1]);
+    p.offset = ReadBinary(row[first + 2]);
+    p.offsetLow = ReadBinary(row[first + 3]);
+    p.aboveHalf = row[first + 4] == "1";
+    return p;
 }
 
 // The rows of a tab-separated file, comment lines (#) skipped.
