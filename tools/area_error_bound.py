@@ -108,10 +108,11 @@ def piece(xl, xh):
         term = magnitude(c[k]) / (k + 1)
         term_error = f[k] / (k + 1) + half_ulp(term + f[k] / (k + 1))
         previous_bound = magnitude(partial) + error
+        previous_low = lower(partial) - error
         partial = partial + c[k] / (k + 1)
         sum_bound = magnitude(partial) + error + term_error
         error = error + term_error + half_ulp(sum_bound)
-        sum_low = lower(partial) - error
+        sum_low = min(previous_low, lower(partial) - error)
         # An end here needs the computed |term| <= u |previous sum| and |d / (k + 2)| rounded no
         # larger: bounds on the exact c_k and c_(k+1) from which the majorant runs.
         stop = U * max(previous_bound, sum_bound)
