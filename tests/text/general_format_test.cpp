@@ -121,14 +121,16 @@ const CutCase kCutCases[] = {
     {{"carry_to_ten"}, 9.999999994999999995L},
     {{"carry_to_one"}, 0.9999999994999999995L},
     {{"just_above_one"}, 1.000000004999999995L},
-    // Just above the smallest normal, 3.36210314311e-4932, where the lower neighbour may be
-    // subnormal; and the smallest normal itself, 3.1e8 units of the 18th digit from a cut.
-    {{"above_smallest_normal"}, 3.362103144999999995e-4932L},
+    // Just above the smallest normal, 3.36210314311e-4932: 3.362103144999999995e-4932 rounded,
+    // written by its bits as near_largest's 1.189731494999999995e4932 (literals beyond the range
+    // of double trip up cppcheck); and the smallest normal itself, 3.1e8 units of the 18th digit
+    // from a cut.
+    {{"above_smallest_normal"}, std::ldexp(Extended{0x8000000134b3ae8cULL}, -16445)},
     {{"smallest_normal"}, 0x1p-16382L},
     // From 10^17 on the cut can be an extended value itself: halfway between two 18-digit
     // decimals, printf rounds it up, so it is the upper neighbour.
     {{"cut_held_exactly"}, 1234567894999999995.0L},
-    {{"near_largest"}, 1.189731494999999995e4932L},
+    {{"near_largest"}, std::ldexp(Extended{0xfffffffeb5db9da5ULL}, 16320)},
     {{"far_from_a_cut"}, 0.5L},
 };
 
