@@ -39,7 +39,8 @@ LONG_DIGITS = 12050
 EPSILONS = [30, 40, 60]  # eps = 10^-n
 # Every branch of the decision: the centre (from tiny z on), past the centre into the tail, the
 # tail through the deepest that extended holds (p near 1e-4900).
-REGIONS = [(1e-300, 1e-280), (1e-3, 0.674), (0.675, 1), (1, 2.5), (2.5, 38), (38, 150)]
+REGIONS = [(1e-300, 1e-280), (1e-3, 0.674), (0.675, 1), (1, 2.5), (2.5, 38), (38, 140),
+           (140, 150.5)]
 
 
 def neighbours(magnitude):
