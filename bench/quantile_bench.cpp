@@ -183,7 +183,7 @@ BENCHMARK_CAPTURE(CalculateEdge, exact_step_tiny_z, ExactCutText(1e-300L, 1e-200
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_centre, ExactCutText(1e-3L, 0.674L));
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_tail, ExactCutText(1, 2.5L));
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_far_tail, ExactCutText(2.5L, 38));
-BENCHMARK_CAPTURE(CalculateEdge, exact_step_deep_tail, ExactCutText(100, 151));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_deep_tail, ExactCutText(140, 151));
 BENCHMARK_CAPTURE(CalculateMegabyte, digits, "0." + std::string(1u << 20, '7'));
 BENCHMARK_CAPTURE(CalculateMegabyte, spaces_then_digit, std::string(1u << 20, ' ') + "0.5");
 BENCHMARK_CAPTURE(CalculateMegabyte, mixed_junk, MixedMegabyte());

@@ -22,12 +22,18 @@
 // sticky tail the typed part itself is an interval 10^-12000 wide relative, and where it
 // contains Phi(c') no precision decides. There the fast path's digits stay, which practically
 // never happens.
+//
+// From x = 10 on, that series costs some e x^2 / 2 terms of 16,700 bits and more (0.4 s at
+// x = 150), and a first try compares the tail through the Mills ratio instead (SideByMillsRatio),
+// without the cancellation; only where that stays undecided at a few hundred bits does the
+// series follow.
 #include "numeric/exact_side.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "numeric/wide_natural.h"
 
@@ -206,6 +212,102 @@ Midpoint MidpointOf(Extended below, Extended above) {
     return c;
 }
 
+// The convergents A_n / B_n of the Mills ratio R(x) = Q(x) / phi(x) =
+// 1/(x + 1/(x + 2/(x + 3/(x + ...)))), scaled to integers a_n = A_n 2^(sn), b_n = B_n 2^(sn) by
+// Wallis's recurrence a_n = X a_(n-1) + (n - 1) 4^s a_(n-2), exact. Its elements are positive,
+// so successive convergents lie on either side of R.
+class MillsRatio {
+public:
+    explicit MillsRatio(const Midpoint& c)
+        : m_x(c.x), m_shift(2 * c.s), m_s(c.s), m_a1(PowerOfTwo(c.s)), m_b0(1), m_b1(c.x) {}
+
+    void Step() {
+        ++m_n;
+        Next(m_a0, m_a1);
+        Next(m_b0, m_b1);
+        m_logFactorial += std::log2(static_cast<double>(m_n - 1));
+    }
+
+    // log2 of the relative gap between the last two convergents, from A_n B_(n-1) - A_(n-1) B_n
+    // = +-(n-1)!: only an estimate of when to stop, the bracket itself being exact.
+    double GapBits() const {
+        return m_logFactorial + static_cast<double>(m_s) * static_cast<double>(2 * m_n - 1) -
+               static_cast<double>(m_a1.BitLength() - 1) -
+               static_cast<double>(m_b0.BitLength() - 1);
+    }
+
+    // The lower and the upper of the last two convergents, as (a, b) pairs.
+    void Bracket(const Natural*& lowA, const Natural*& lowB, const Natural*& highA,
+                 const Natural*& highB) const {
+        const bool lastAbove = Compare(m_a1 * m_b0, m_a0 * m_b1) > 0;
+        lowA = lastAbove ? &m_a0 : &m_a1;
+        lowB = lastAbove ? &m_b0 : &m_b1;
+        highA = lastAbove ? &m_a1 : &m_a0;
+        highB = lastAbove ? &m_b1 : &m_b0;
+    }
+
+private:
+    void Next(Natural& older, Natural& newer) const {
+        Natural next = newer * m_x;
+        older.MultiplySmall(m_n - 1);
+        older.ShiftLeft(m_shift);
+        next += older;
+        older = std::move(newer);
+        newer = std::move(next);
+    }
+
+    Natural m_x;
+    std::size_t m_shift;
+    std::size_t m_s;
+    std::uint64_t m_n = 1;
+    double m_logFactorial = 0;  // log2((n - 1)!)
+    Natural m_a0;               // a_(n-1), starting from a_0 = 0, b_0 = 1
+    Natural m_a1;               // a_n, starting from a_1 = 2^s, b_1 = X
+    Natural m_b0;
+    Natural m_b1;
+};
+
+// The tail q = N / 10^k against Q(x) = phi(x) R(x) for a large x: q < Q exactly when
+// q^2 2 pi e^(x^2) < R^2, with no cancellation, so P bits of the sides settle P bits of q against
+// Q. The continued fraction needs about (P ln 2 / 2x)^2 steps, few for a large x; a first try
+// at a few hundred bits, after which the series takes over.
+int SideByMillsRatio(const Natural& nLow, const Natural& nHigh, std::uint64_t k,
+                     const Midpoint& c) {
+    const Natural tenPower = PowerOfTen(2 * k);
+    const Natural lowSquare = nLow * nLow;
+    const Natural highSquare = nHigh * nHigh;
+    MillsRatio ratio(c);
+    for (std::size_t precision = kStartBits; precision <= 2 * kStartBits; precision *= 2) {
+        while (ratio.GapBits() > -static_cast<double>(precision + kGuardBits)) {
+            ratio.Step();
+        }
+        const Interval pi = Pi(precision + kGuardBits);
+        const Interval exp = ExpOfSquare(c, precision + kGuardBits);
+        const std::size_t scale = 2 * (precision + kGuardBits);
+        const Natural *lowA, *lowB, *highA, *highB;
+        ratio.Bracket(lowA, lowB, highA, highB);
+        Natural right = tenPower * (*lowA * *lowA);
+        right.ShiftLeft(scale);
+        Natural left = highSquare * (pi.hi * exp.hi) * (*lowB * *lowB);
+        left.ShiftLeft(1);
+        if (Compare(left, right) < 0) {
+            return 1;  // q below R's lower end: |z| above c'
+        }
+        right = tenPower * (*highA * *highA);
+        right.ShiftLeft(scale);
+        left = lowSquare * (pi.lo * exp.lo) * (*highB * *highB);
+        left.ShiftLeft(1);
+        if (Compare(left, right) > 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// From this x the continued fraction settles a few hundred bits in a few hundred steps, where
+// the series needs some e x^2 / 2 terms of x^2 / 2 log2(e) bits more than P.
+constexpr Extended kMillsRatioFrom = 10;
+
 }  // namespace
 
 int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below, Extended above) {
@@ -221,7 +323,16 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
     const Natural digits = FromDigits(decimal.digits);
     Natural nLow = digits;
     Natural nHigh = digits;
+    if (decimal.sticky) {
+        nHigh.AddSmall(1);
+    }
     const bool tail = part == TypedPart::kTail;
+    if (tail && below >= kMillsRatioFrom) {
+        const int side = SideByMillsRatio(nLow, nHigh, k, c);
+        if (side != 0) {
+            return side;
+        }
+    }
     if (tail) {
         // 1/2 - q: 5 x 10^(k-1) minus the digits.
         Natural half = PowerOfTen(k - 1);
@@ -232,8 +343,6 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
         if (decimal.sticky) {
             nLow -= Natural(1);
         }
-    } else if (decimal.sticky) {
-        nHigh.AddSmall(1);
     }
     Natural left = PowerOfTwo(2 * c.s + 1);
     const Natural leftLow = nLow * nLow * left;
