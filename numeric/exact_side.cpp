@@ -354,7 +354,9 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
         tail ? static_cast<std::size_t>(static_cast<double>(c.squareCeiling) / 2 * kLog2E) + 16 : 0;
     const auto justified = static_cast<std::size_t>(
         static_cast<double>(decimal.digits.size()) * kBitsPerDigit + 2 * kStartBits);
-    for (std::size_t precision = kStartBits;; precision *= 2) {
+    // The last try is at the justified precision itself, not the next power of two: beyond it
+    // the typed interval is the wider.
+    for (std::size_t precision = kStartBits;; precision = std::min(2 * precision, justified)) {
         const std::size_t bits = precision + cancelled;
         const Interval pi = Pi(bits);
         const Interval exp = ExpOfSquare(c, bits);
