@@ -23,7 +23,7 @@ struct DecimalPart {
 // spells out no digits. The digits stay valid until the next call or until the holder changes.
 class TypedParts {
 public:
-    virtual DecimalPart Part(TypedPart which) const = 0;
+    virtual DecimalPart ExactDigits(TypedPart which) const = 0;
 
 protected:
     TypedParts() = default;

@@ -311,7 +311,7 @@ constexpr Extended kMillsRatioFrom = 10;
 }  // namespace
 
 int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below, Extended above) {
-    const DecimalPart decimal = typed.Part(part);
+    const DecimalPart decimal = typed.ExactDigits(part);
     if (decimal.digits.empty() || decimal.exponent > 0) {
         return 0;  // no part below 1 to compare
     }

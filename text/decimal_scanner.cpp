@@ -184,7 +184,7 @@ detail::DecimalExponent DecimalScanner::Exponent() const {
            static_cast<DecimalExponent>(m_leadingZeros) + (m_negativeExponent ? -written : written);
 }
 
-DecimalPart DecimalScanner::Part(TypedPart which) const {
+DecimalPart DecimalScanner::ExactDigits(TypedPart which) const {
     return detail::ExactPartDigits(which, Exponent(), m_significant, m_difference, m_scratch);
 }
 

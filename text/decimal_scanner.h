@@ -32,7 +32,7 @@ public:
 
     // The exact digits of a part of the p that Finish accepted (0 < p < 1, and not p = 1/2 for
     // the offset), spelled out only when asked: the slow path at a rounding cut.
-    DecimalPart Part(TypedPart which) const override;
+    DecimalPart ExactDigits(TypedPart which) const override;
 
     // Forgets the text fed so far, keeping the separator and the digit buffers already grown, so
     // that a program reading text after text allocates nothing for each.
@@ -60,7 +60,8 @@ private:
     // From the second significant digit on, past the run that 1 - p or |p - 1/2| turns into
     // leading zeros.
     detail::DigitWindow m_difference;
-    // The differences' digits while Finish rounds them, and a part's digits that Part spells out.
+    // The differences' digits while Finish rounds them, and a part's digits that ExactDigits
+    // spells out.
     mutable std::string m_scratch;
 };
 

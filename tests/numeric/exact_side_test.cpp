@@ -18,7 +18,7 @@ namespace {
 class FixedParts final : public TypedParts {
 public:
     FixedParts(TypedPart which, const DecimalPart& part) : m_which(which), m_part(part) {}
-    DecimalPart Part(TypedPart which) const override {
+    DecimalPart ExactDigits(TypedPart which) const override {
         EXPECT_EQ(which, m_which);
         return m_part;
     }

@@ -298,8 +298,8 @@ TEST_P(TypedPartDigits, SpellsTheExactParts) {
     DecimalScanner scanner(".");
     scanner.Feed(GetParam().text);
     scanner.Finish();
-    EXPECT_EQ(Spelled(scanner.Part(TypedPart::kTail)), GetParam().tail);
-    EXPECT_EQ(Spelled(scanner.Part(TypedPart::kOffset)), GetParam().offset);
+    EXPECT_EQ(Spelled(scanner.ExactDigits(TypedPart::kTail)), GetParam().tail);
+    EXPECT_EQ(Spelled(scanner.ExactDigits(TypedPart::kOffset)), GetParam().offset);
 }
 INSTANTIATE_TEST_SUITE_P(Parts, TypedPartDigits, ::testing::ValuesIn(kPartCases), RowName());
 
@@ -308,7 +308,7 @@ TEST(TypedPartDigits, KeepsAStickyTailBeyondTheKeptDigits) {
     DecimalScanner scanner(".");
     scanner.Feed("0.99" + std::string(detail::kMaxSignificantDigits + 10, '1'));
     scanner.Finish();
-    const DecimalPart tail = scanner.Part(TypedPart::kTail);
+    const DecimalPart tail = scanner.ExactDigits(TypedPart::kTail);
     EXPECT_TRUE(tail.sticky);
     EXPECT_EQ(tail.exponent, -2);  // 1 - 0.99111... = 0.00888...
     EXPECT_EQ(tail.digits, std::string(detail::kMaxSignificantDigits, '8'));
