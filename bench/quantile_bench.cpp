@@ -150,6 +150,25 @@ void CalculateAtCuts(benchmark::State& state) {
     CalculateTexts(state, texts, share);
 }
 
+// A text of tests/data/exact_cut_cases.tsv (separator '.') whose |z| lies in [from, to): its typed
+// part a relative 1e-30 to 1e-60 from Phi at a cut's midpoint, where only the exact last step
+// decides. The command's time is that step's but for a microsecond or so.
+std::string ExactCutText(Extended from, Extended to) {
+    std::ifstream in(NORMQ_EXACT_CUT_CASES);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string sep, text, expected;
+        std::getline(fields, sep, '\t');
+        std::getline(fields, text, '\t');
+        std::getline(fields, expected, '\t');
+        const Extended z = std::fabs(std::strtold(expected.c_str(), nullptr));
+        if (sep == "." && z >= from && z < to) {
+            return text;
+        }
+    }
+    std::abort();  // the table has a row in every range named below
+}
+
 BENCHMARK(Central);
 BENCHMARK(TailFallback);
 BENCHMARK(ExtremeTail);
@@ -160,6 +179,11 @@ BENCHMARK_CAPTURE(CalculateEdge, hair_below_half, "0.4999999999999999999");
 BENCHMARK_CAPTURE(CalculateEdge, subnormal_tail_below_one, "0." + std::string(4945, '9') + "5");
 BENCHMARK(CalculateUniform);
 BENCHMARK(CalculateAtCuts);
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_tiny_z, ExactCutText(1e-300L, 1e-200L));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_centre, ExactCutText(1e-3L, 0.674L));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_tail, ExactCutText(1, 2.5L));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_far_tail, ExactCutText(2.5L, 38));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_deep_tail, ExactCutText(140, 151));
 BENCHMARK_CAPTURE(CalculateMegabyte, digits, "0." + std::string(1u << 20, '7'));
 BENCHMARK_CAPTURE(CalculateMegabyte, spaces_then_digit, std::string(1u << 20, ' ') + "0.5");
 BENCHMARK_CAPTURE(CalculateMegabyte, mixed_junk, MixedMegabyte());

@@ -6,11 +6,11 @@
 #include <new>
 
 #include "numeric/cut_decision.h"
+#include "numeric/exact_side.h"
 #include "numeric/normal_quantile.h"
 #include "text/decimal_scanner.h"
 #include "text/exceptions.h"
 #include "text/general_format.h"
-#include "text/text_to_extended.h"
 
 namespace normq {
 namespace {
@@ -37,9 +37,9 @@ bool NearCut(Extended z) {
 }
 
 // The fast path decides the digits unless a cut lies within its error; there the side of the cut
-// is decided exactly.
+// is decided in 128 bits, and where that stays within its margin, from the typed digits.
 std::string ShownQuantile(const SplitProbability& p, std::string_view separator, FrontEnd& frontEnd,
-                          const NormalFunctions& functions) {
+                          const NormalFunctions& functions, const TypedParts* typed) {
     Extended z = p.offset > 0 && p.offset < kTinyOffset ? TinyQuantile(p)
                                                         : NormalQuantile(p, frontEnd, functions);
     int trailing = 0;
@@ -47,7 +47,11 @@ std::string ShownQuantile(const SplitProbability& p, std::string_view separator,
     Extended below = 0;
     Extended above = 0;
     if (NearCut(z, trailing) && CutNeighbours(std::fabs(z), kCutReach, below, above)) {
-        const int side = SideOfMidpoint(p, below, above);
+        int side = SideOfMidpoint(p, below, above);
+        if (side == 0 && typed != nullptr) {
+            side = ExactSideOfMidpoint(
+                *typed, p.offset < 0.25L ? TypedPart::kOffset : TypedPart::kTail, below, above);
+        }
         if (side != 0) {
             const Extended settled = side > 0 ? above : below;
             shown = FormatGeneral(z < 0 ? -settled : settled, separator);
@@ -58,12 +62,11 @@ std::string ShownQuantile(const SplitProbability& p, std::string_view separator,
 
 namespace {
 
-template <typename Read>
-CalcOutcome Run(Read read, std::string_view separator, FrontEnd& frontEnd,
+CalcOutcome Run(const DecimalScanner& scanned, std::string_view separator, FrontEnd& frontEnd,
                 const NormalFunctions& functions) {
     TypedDecimal p;
     try {
-        p = read();
+        p = scanned.Finish();
         if (!p.inUnitInterval || p.split.tail == 0) {
             throw Exception("p out of range");
         }
@@ -72,7 +75,7 @@ CalcOutcome Run(Read read, std::string_view separator, FrontEnd& frontEnd,
     } catch (...) {  // every other failure of the block ends in the one message
         return {};
     }
-    return {true, ShownQuantile(p.split, separator, frontEnd, functions)};
+    return {true, ShownQuantile(p.split, separator, frontEnd, functions, &scanned)};
 }
 
 }  // namespace
@@ -88,12 +91,15 @@ std::string ShownText(const CalcOutcome& outcome, std::string_view prefix) {
 
 CalcOutcome Calculate(std::string_view typed, std::string_view separator, FrontEnd& frontEnd,
                       const NormalFunctions& functions) {
-    return Run([&] { return ReadDecimal(typed, separator); }, separator, frontEnd, functions);
+    // The scanner outlives the conversion, for the slow path's digits.
+    DecimalScanner scanner(separator);
+    scanner.Feed(typed);
+    return Run(scanner, separator, frontEnd, functions);
 }
 
 CalcOutcome Calculate(const DecimalScanner& scanned, std::string_view separator, FrontEnd& frontEnd,
                       const NormalFunctions& functions) {
-    return Run([&] { return scanned.Finish(); }, separator, frontEnd, functions);
+    return Run(scanned, separator, frontEnd, functions);
 }
 
 }  // namespace normq

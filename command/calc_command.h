@@ -6,6 +6,7 @@
 
 #include "base/front_end.h"
 #include "base/split_probability.h"
+#include "base/typed_parts.h"
 #include "numeric/normal_quantile.h"
 
 namespace normq {
@@ -33,10 +34,11 @@ CalcOutcome Calculate(std::string_view typed, std::string_view separator, FrontE
                       const NormalFunctions& functions = {});
 
 // z for the p that `p` holds, in the general format with `separator`: the digits of the exact
-// quantile rounded once to extended, as far as the parts (with their low parts) tell it. The
-// solver's message and end request go to `frontEnd`.
+// quantile rounded once to extended, as far as the parts (with their low parts) tell it, and,
+// given `typed` (the typed digits of the same p), as far as those tell it. The solver's message
+// and end request go to `frontEnd`.
 std::string ShownQuantile(const SplitProbability& p, std::string_view separator, FrontEnd& frontEnd,
-                          const NormalFunctions& functions = {});
+                          const NormalFunctions& functions = {}, const TypedParts* typed = nullptr);
 
 // Whether the fast path's z lies so near a cut that ShownQuantile decides its side exactly (the
 // slow path): for the benchmark's count.

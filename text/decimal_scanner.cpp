@@ -174,12 +174,18 @@ TypedDecimal DecimalScanner::Finish() const {
         // The text is not quoted: it may be a gigabyte long, and only its refusal matters.
         throw EConvertError("not a valid floating point value");
     }
+    return detail::RoundFromDigits(m_negative, Exponent(), m_significant, m_difference, m_scratch);
+}
+
+detail::DecimalExponent DecimalScanner::Exponent() const {
     using detail::DecimalExponent;
     const auto written = static_cast<DecimalExponent>(m_writtenExponent);
-    const DecimalExponent exponent = static_cast<DecimalExponent>(m_integerDigits) -
-                                     static_cast<DecimalExponent>(m_leadingZeros) +
-                                     (m_negativeExponent ? -written : written);
-    return detail::RoundFromDigits(m_negative, exponent, m_significant, m_difference, m_scratch);
+    return static_cast<DecimalExponent>(m_integerDigits) -
+           static_cast<DecimalExponent>(m_leadingZeros) + (m_negativeExponent ? -written : written);
+}
+
+DecimalPart DecimalScanner::ExactDigits(TypedPart which) const {
+    return detail::ExactPartDigits(which, Exponent(), m_significant, m_difference, m_scratch);
 }
 
 }  // namespace normq

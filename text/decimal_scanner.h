@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/typed_parts.h"
+#include "text/decimal_rounding.h"
 #include "text/digit_window.h"
 #include "text/typed_decimal.h"
 
@@ -18,7 +20,7 @@ namespace normq {
 //
 // Memory stays bounded whatever the text's length: digits beyond those that can decide a rounding
 // are folded as they arrive, and nothing of the text itself is kept.
-class DecimalScanner {
+class DecimalScanner final : public TypedParts {
 public:
     explicit DecimalScanner(std::string_view separator);
 
@@ -27,6 +29,10 @@ public:
     // The text fed so far, read as one. Throws EConvertError for a text outside the grammar and
     // for values beyond the extended range.
     TypedDecimal Finish() const;
+
+    // The exact digits of a part of the p that Finish accepted (0 < p < 1, and not p = 1/2 for
+    // the offset), spelled out only when asked: the slow path at a rounding cut.
+    DecimalPart ExactDigits(TypedPart which) const override;
 
     // Forgets the text fed so far, keeping the separator and the digit buffers already grown, so
     // that a program reading text after text allocates nothing for each.
@@ -38,6 +44,7 @@ private:
     bool InMantissa() const;
     void Take(char c);
     void TakeDigits(std::string_view digits);
+    detail::DecimalExponent Exponent() const;
 
     std::string m_separator;
     Stage m_stage;
@@ -53,7 +60,9 @@ private:
     // From the second significant digit on, past the run that 1 - p or |p - 1/2| turns into
     // leading zeros.
     detail::DigitWindow m_difference;
-    mutable std::string m_scratch;  // the differences' digits while Finish rounds them
+    // The differences' digits while Finish rounds them, and a part's digits that ExactDigits
+    // spells out.
+    mutable std::string m_scratch;
 };
 
 }  // namespace normq

@@ -8,6 +8,7 @@
 #include "text/exact_decimal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,17 @@ RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
     return Round({scratch, sticky, 0});
 }
 
+DecimalPart Exact(const Decimal& d) {
+    return {d.digits, d.sticky, static_cast<std::int64_t>(d.exponent)};
+}
+
+// 10^-(1 + run) x (1 - 0.R), exactly, for the same p as ComplementPastNines.
+DecimalPart ExactComplementPastNines(const DigitWindow& rest, std::string& scratch) {
+    Decimal complement = OneMinus(rest.digits, rest.sticky, scratch);
+    complement.exponent -= 1 + static_cast<DecimalExponent>(rest.run);
+    return Exact(complement);
+}
+
 }  // namespace
 
 char DifferenceRunDigit(char first) {
@@ -155,6 +167,59 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
     split.offset = offset.value;
     split.offsetLow = offset.low;
     return read;
+}
+
+}  // namespace normq::detail
+
+namespace normq::detail {
+
+// The same cases as RoundFromDigits, each part spelled out instead of rounded. Accepted parts lie
+// above the smallest subnormal, so their exponents fit 64 bits.
+DecimalPart ExactPartDigits(TypedPart which, DecimalExponent exponent,
+                            const DigitWindow& significant, const DigitWindow& difference,
+                            std::string& scratch) {
+    const std::string& digits = significant.digits;
+    const Decimal p = {digits, significant.sticky, exponent};
+    const bool tail = which == TypedPart::kTail;
+    if (exponent < 0) {
+        if (tail) {
+            return Exact(p);
+        }
+        // 1/2 - p = 0.4 9...9 (1 - 0.D), with -E - 1 nines.
+        scratch.assign(1, '4');
+        const DecimalExponent nines = -exponent - 1;
+        if (nines > static_cast<DecimalExponent>(kMaxSignificantDigits)) {
+            scratch.append(kMaxSignificantDigits, '9');
+            return {scratch, true, 0};
+        }
+        scratch.append(static_cast<std::size_t>(nines), '9');
+        AppendOneMinus(scratch, digits, significant.sticky);
+        return {scratch, significant.sticky, 0};
+    }
+    const char first = digits.front();
+    const bool differenceIsZero = difference.digits.empty() && !difference.sticky;
+    if (first > '5' || (first == '5' && !differenceIsZero)) {
+        if (tail) {
+            return first == '9' ? ExactComplementPastNines(difference, scratch)
+                                : Exact(OneMinus(digits, significant.sticky, scratch));
+        }
+        if (first == '5') {
+            return {difference.digits, difference.sticky,
+                    -1 - static_cast<std::int64_t>(difference.run)};
+        }
+        scratch.assign(digits);
+        scratch.front() = static_cast<char>(first - 5);
+        return {scratch, significant.sticky, 0};
+    }
+    if (tail) {
+        return Exact(p);
+    }
+    if (first == '4') {
+        return ExactComplementPastNines(difference, scratch);
+    }
+    Decimal complement = OneMinus(digits, significant.sticky, scratch);
+    scratch.front() = static_cast<char>(scratch.front() - 5);
+    return Exact(complement);
 }
 
 }  // namespace normq::detail

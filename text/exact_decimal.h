@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/typed_parts.h"
 #include "text/decimal_rounding.h"
 #include "text/digit_window.h"
 #include "text/typed_decimal.h"
@@ -22,5 +23,11 @@ char DifferenceRunDigit(char first);
 TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
                              const DigitWindow& significant, const DigitWindow& difference,
                              std::string& scratch);
+
+// The exact digits of the tail or the offset of the p, 0 < p < 1, that RoundFromDigits was given
+// the same arguments for (not p = 1/2 for the offset), in `scratch` or in the windows themselves.
+DecimalPart ExactPartDigits(TypedPart which, DecimalExponent exponent,
+                            const DigitWindow& significant, const DigitWindow& difference,
+                            std::string& scratch);
 
 }  // namespace normq::detail

@@ -1,6 +1,7 @@
 // The decimal scanner: the grammar accepted and refused, the exponent summed exactly, texts fed
-// in pieces cut anywhere, separators of several bytes, a restart. Expected values are the
-// compiler's own rounding of the same decimal literals.
+// in pieces cut anywhere, separators of several bytes, a restart, and the exact parts that it
+// spells out for the slow path. Expected values are the compiler's own rounding of the same
+// decimal literals, and the parts are worked by hand.
 #include "text/decimal_scanner.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,66 @@ TEST(DecimalScanner, RefusesHalfASeparator) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace normq::testing
+
+namespace normq::testing {
+namespace {
+
+// 0.D x 10^E as "DeE", D without the zeros that do not change the value, "+" for a sticky tail.
+std::string Spelled(const DecimalPart& part) {
+    std::string digits(part.digits);
+    std::int64_t exponent = part.exponent;
+    const std::size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos ? digits.size() : first);
+    exponent -= static_cast<std::int64_t>(first == std::string::npos ? 0 : first);
+    if (!part.sticky) {
+        digits.erase(digits.find_last_not_of('0') + 1);
+    }
+    return digits + "e" + std::to_string(exponent) + (part.sticky ? "+" : "");
+}
+
+struct PartCase : NamedRow {
+    std::string text;
+    const char* tail;
+    const char* offset;
+};
+
+// Worked by hand: every way the scanner forms 1 - p and |p - 1/2|.
+const PartCase kPartCases[] = {
+    {{"below_a_tenth"}, "0.05", "5e-1", "45e0"},
+    {{"scientific_below_a_tenth"}, "0.1e-4", "1e-4", "49999e0"},
+    {{"below_four_tenths"}, "0.3", "3e0", "2e0"},
+    {{"leading_four_and_nines"}, "0.4999", "4999e0", "1e-3"},
+    {{"leading_five_and_zeros"}, "0.5003", "4997e0", "3e-3"},
+    {{"above_six_tenths"}, "0.75", "25e0", "25e0"},
+    {{"scientific_above_half"}, "7.5e-1", "25e0", "25e0"},
+    {{"leading_nines"}, "0.9995", "5e-3", "4995e0"},
+    {{"nines_only"}, "0.999", "1e-2", "499e0"},
+};
+
+class TypedPartDigits : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(TypedPartDigits, SpellsTheExactParts) {
+    DecimalScanner scanner(".");
+    scanner.Feed(GetParam().text);
+    scanner.Finish();
+    EXPECT_EQ(Spelled(scanner.ExactDigits(TypedPart::kTail)), GetParam().tail);
+    EXPECT_EQ(Spelled(scanner.ExactDigits(TypedPart::kOffset)), GetParam().offset);
+}
+INSTANTIATE_TEST_SUITE_P(Parts, TypedPartDigits, ::testing::ValuesIn(kPartCases), RowName());
+
+// Past the digits kept, 1 - p is the complement of those kept with a sticky tail.
+TEST(TypedPartDigits, KeepsAStickyTailBeyondTheKeptDigits) {
+    DecimalScanner scanner(".");
+    scanner.Feed("0.99" + std::string(detail::kMaxSignificantDigits + 10, '1'));
+    scanner.Finish();
+    const DecimalPart tail = scanner.ExactDigits(TypedPart::kTail);
+    EXPECT_TRUE(tail.sticky);
+    EXPECT_EQ(tail.exponent, -2);  // 1 - 0.99111... = 0.00888...
+    EXPECT_EQ(tail.digits, std::string(detail::kMaxSignificantDigits, '8'));
 }
 
 }  // namespace

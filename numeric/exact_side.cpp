@@ -1,0 +1,378 @@
+// The midpoint c' = X / 2^s is exact (X = 2m + 1 from below = m 2^(1-s)). Phi increases, so
+// |z| > c' exactly when the offset d > A(c') = Phi(c') - 1/2, or the tail q < Q(c') = 1 - Phi(c').
+// With A(x) = phi(x) x T(x), T(x) = sum over n >= 0 of x^(2n) / (2n+1)!! (all terms positive),
+// and the typed part as N / 10^k (N = the digits for d; N = 10^k / 2 - the digits for 1/2 - q):
+//
+//   d > A(x)  <=>  N 2^s sqrt(2 pi) e^(x^2/2) > 10^k X T(x),
+//
+// and the same for 1/2 - q > A(x), which is q < Q(x). Both sides are positive, so squaring keeps
+// their order and takes away the square root:
+//
+//   N^2 2^(2s+1) pi e^(x^2)  against  10^(2k) X^2 T(x)^2,
+//
+// the integers exact, pi, e^(x^2) and T(x) intervals in fixed point with F fractional bits and
+// an integer part as wide as they need (e^(x^2) reaches 2^33,300 at x = 152). Every rounding is
+// directed (down for the lower end, up for the upper), and each series adds its remainder bound
+// to the upper end, so the true sides lie in the computed intervals: disjoint intervals decide.
+//
+// The tail's sides agree to within Q(x) of their size (1/2 - q against A(x) = 1/2 - Q(x)), so
+// their difference needs F = P + log2(e^(x^2/2)) bits for P bits of q against Q(x): about 16,700
+// more at x = 152. P starts at a few hundred bits and doubles while the intervals overlap, up to
+// what the typed digits can tell (their count in bits, plus a margin): with 12,000 digits and a
+// sticky tail the typed part itself is an interval 10^-12000 wide relative, and where it
+// contains Phi(c') no precision decides. There the fast path's digits stay, which practically
+// never happens.
+//
+// From x = 10 on, that series costs some e x^2 / 2 terms of 16,700 bits and more (0.4 s at
+// x = 150), and a first try compares the tail through the Mills ratio instead (SideByMillsRatio),
+// without the cancellation; only where that stays undecided at a few hundred bits does the
+// series follow.
+#include "numeric/exact_side.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "numeric/wide_natural.h"
+
+namespace normq {
+namespace {
+
+using exact::Interval;
+using exact::Natural;
+using exact::Rounding;
+
+constexpr std::size_t kStartBits = 256;
+constexpr std::size_t kGuardBits = 32;
+constexpr double kBitsPerDigit = 3.3219280948873623;  // log2(10)
+constexpr double kLog2E = 1.4426950408889634;
+constexpr int kDigitsPerChunk = 19;  // 10^19 < 2^64
+constexpr std::uint64_t kChunk = 10000000000000000000ULL;
+
+Natural PowerOfTen(std::uint64_t exponent) {
+    Natural power(1);
+    for (; exponent >= kDigitsPerChunk; exponent -= kDigitsPerChunk) {
+        power.MultiplySmall(kChunk);
+    }
+    for (; exponent > 0; --exponent) {
+        power.MultiplySmall(10);
+    }
+    return power;
+}
+
+Natural FromDigits(std::string_view digits) {
+    Natural n;
+    std::size_t i = 0;
+    while (i < digits.size()) {
+        const std::size_t take =
+            i == 0 ? (digits.size() - 1) % kDigitsPerChunk + 1 : kDigitsPerChunk;
+        std::uint64_t chunk = 0;
+        std::uint64_t scale = 1;
+        for (std::size_t j = 0; j < take; ++j) {
+            chunk = chunk * 10 + static_cast<std::uint64_t>(digits[i + j] - '0');
+            scale *= 10;
+        }
+        n.MultiplySmall(scale);
+        n.AddSmall(chunk);
+        i += take;
+    }
+    return n;
+}
+
+Natural PowerOfTwo(std::size_t exponent) { return Natural(1).ShiftLeft(exponent); }
+
+void Add(Interval& sum, const Interval& term) {
+    sum.lo += term.lo;
+    sum.hi += term.hi;
+}
+
+// term * square / 2^shift / divisor, each end rounded its own way.
+void NextTerm(Interval& term, const Natural& square, std::size_t shift, std::uint64_t divisor) {
+    term.lo = term.lo * square;
+    term.hi = term.hi * square;
+    exact::ShiftRight(term.lo, shift, Rounding::kDown);
+    exact::ShiftRight(term.hi, shift, Rounding::kUp);
+    exact::DivideSmall(term.lo, divisor, Rounding::kDown);
+    exact::DivideSmall(term.hi, divisor, Rounding::kUp);
+}
+
+void ToFewerBits(Interval& value, std::size_t bits) {
+    exact::ShiftRight(value.lo, bits, Rounding::kDown);
+    exact::ShiftRight(value.hi, bits, Rounding::kUp);
+}
+
+bool AtMostOne(const Natural& n) { return Compare(n, Natural(1)) <= 0; }
+
+// arctan(1/m) at `bits`: sum of (-1)^k / ((2k+1) m^(2k+1)). The terms fall, so the remainder
+// after the last term taken is below that term, which widens both ends.
+Interval ArcTanOfInverse(std::uint64_t m, std::size_t bits) {
+    Interval power{PowerOfTwo(bits), PowerOfTwo(bits)};
+    exact::DivideSmall(power.lo, m, Rounding::kDown);
+    exact::DivideSmall(power.hi, m, Rounding::kUp);
+    Interval positive, negative;
+    for (std::uint64_t k = 0;; ++k) {
+        Interval term = power;
+        exact::DivideSmall(term.lo, 2 * k + 1, Rounding::kDown);
+        exact::DivideSmall(term.hi, 2 * k + 1, Rounding::kUp);
+        Add(k % 2 == 0 ? positive : negative, term);
+        if (AtMostOne(term.hi)) {
+            // lo = positive.lo - negative.hi - term, hi = positive.hi - negative.lo + term.
+            Interval sum{positive.lo, positive.hi};
+            sum.lo -= negative.hi;
+            sum.lo -= term.hi;
+            sum.hi -= negative.lo;
+            sum.hi += term.hi;
+            return sum;
+        }
+        exact::DivideSmall(power.lo, m * m, Rounding::kDown);
+        exact::DivideSmall(power.hi, m * m, Rounding::kUp);
+    }
+}
+
+// pi = 16 arctan(1/5) - 4 arctan(1/239) (Machin).
+Interval Pi(std::size_t bits) {
+    const std::size_t guarded = bits + kGuardBits;
+    Interval fifth = ArcTanOfInverse(5, guarded);
+    Interval other = ArcTanOfInverse(239, guarded);
+    fifth.lo.MultiplySmall(16);
+    fifth.hi.MultiplySmall(16);
+    other.lo.MultiplySmall(4);
+    other.hi.MultiplySmall(4);
+    Interval pi{fifth.lo, fifth.hi};
+    pi.lo -= other.hi;
+    pi.hi -= other.lo;
+    ToFewerBits(pi, kGuardBits);
+    return pi;
+}
+
+// x = X / 2^s held exactly, with X^2.
+struct Midpoint {
+    Natural x;
+    Natural square;
+    std::size_t s = 0;
+    std::uint64_t squareCeiling = 0;  // ceil(x^2): x <= 152
+};
+
+// e^(x^2) = (e^(x^2 / 2^j))^(2^j), j making the reduced argument w < 1: its Taylor series'
+// ratio w / n is below 1/2 from n = 2 on, so the remainder after a term is below that term.
+// Each squaring doubles the relative error, which j more guard bits keep out of the result.
+Interval ExpOfSquare(const Midpoint& c, std::size_t bits) {
+    const std::size_t squareBits = c.square.BitLength();
+    const std::size_t j = squareBits > 2 * c.s ? squareBits - 2 * c.s : 0;
+    const std::size_t guarded = bits + j + kGuardBits;
+    Interval term{PowerOfTwo(guarded), PowerOfTwo(guarded)};
+    Interval sum = term;
+    for (std::uint64_t n = 1;; ++n) {
+        NextTerm(term, c.square, 2 * c.s + j, n);
+        Add(sum, term);
+        if (n >= 2 && AtMostOne(term.hi)) {
+            sum.hi += term.hi;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < j; ++i) {
+        sum.lo = sum.lo * sum.lo;
+        sum.hi = sum.hi * sum.hi;
+        ToFewerBits(sum, guarded);
+    }
+    ToFewerBits(sum, j + kGuardBits);
+    return sum;
+}
+
+// T(x) = sum of x^(2n) / (2n+1)!!: once the ratio x^2 / (2n+3) is at most 1/2, the remainder
+// after term n is below that term.
+Interval SeriesT(const Midpoint& c, std::size_t bits) {
+    Interval term{PowerOfTwo(bits), PowerOfTwo(bits)};
+    Interval sum = term;
+    for (std::uint64_t n = 1;; ++n) {
+        NextTerm(term, c.square, 2 * c.s, 2 * n + 1);
+        Add(sum, term);
+        if (2 * n + 3 >= 2 * c.squareCeiling && AtMostOne(term.hi)) {
+            sum.hi += term.hi;
+            return sum;
+        }
+    }
+}
+
+Midpoint MidpointOf(Extended below, Extended above) {
+    // The spacing of `below`'s binade, the subnormals' below the normal range.
+    const int e = std::max(std::ilogb(below), -16382) - 63;
+    const auto m = static_cast<std::uint64_t>(std::ldexp(below, -e));
+    const auto step = static_cast<std::uint64_t>(std::ldexp(above - below, -e));
+    Midpoint c;
+    c.x = Natural(m);
+    c.x.ShiftLeft(1);
+    c.x.AddSmall(step);
+    c.s = static_cast<std::size_t>(1 - e);
+    c.square = c.x * c.x;
+    const Extended middle = below + (above - below) / 2;
+    c.squareCeiling = static_cast<std::uint64_t>(std::ceil(middle * middle)) + 1;
+    return c;
+}
+
+// The convergents A_n / B_n of the Mills ratio R(x) = Q(x) / phi(x) =
+// 1/(x + 1/(x + 2/(x + 3/(x + ...)))), scaled to integers a_n = A_n 2^(sn), b_n = B_n 2^(sn) by
+// Wallis's recurrence a_n = X a_(n-1) + (n - 1) 4^s a_(n-2), exact. Its elements are positive,
+// so successive convergents lie on either side of R.
+class MillsRatio {
+public:
+    explicit MillsRatio(const Midpoint& c)
+        : m_x(c.x), m_shift(2 * c.s), m_s(c.s), m_a1(PowerOfTwo(c.s)), m_b0(1), m_b1(c.x) {}
+
+    void Step() {
+        ++m_n;
+        Next(m_a0, m_a1);
+        Next(m_b0, m_b1);
+        m_logFactorial += std::log2(static_cast<double>(m_n - 1));
+    }
+
+    // log2 of the relative gap between the last two convergents, from A_n B_(n-1) - A_(n-1) B_n
+    // = +-(n-1)!: only an estimate of when to stop, the bracket itself being exact.
+    double GapBits() const {
+        return m_logFactorial + static_cast<double>(m_s) * static_cast<double>(2 * m_n - 1) -
+               static_cast<double>(m_a1.BitLength() - 1) -
+               static_cast<double>(m_b0.BitLength() - 1);
+    }
+
+    // The lower and the upper of the last two convergents, as (a, b) pairs.
+    void Bracket(const Natural*& lowA, const Natural*& lowB, const Natural*& highA,
+                 const Natural*& highB) const {
+        const bool lastAbove = Compare(m_a1 * m_b0, m_a0 * m_b1) > 0;
+        lowA = lastAbove ? &m_a0 : &m_a1;
+        lowB = lastAbove ? &m_b0 : &m_b1;
+        highA = lastAbove ? &m_a1 : &m_a0;
+        highB = lastAbove ? &m_b1 : &m_b0;
+    }
+
+private:
+    void Next(Natural& older, Natural& newer) const {
+        Natural next = newer * m_x;
+        older.MultiplySmall(m_n - 1);
+        older.ShiftLeft(m_shift);
+        next += older;
+        older = std::move(newer);
+        newer = std::move(next);
+    }
+
+    Natural m_x;
+    std::size_t m_shift;
+    std::size_t m_s;
+    std::uint64_t m_n = 1;
+    double m_logFactorial = 0;  // log2((n - 1)!)
+    Natural m_a0;               // a_(n-1), starting from a_0 = 0, b_0 = 1
+    Natural m_a1;               // a_n, starting from a_1 = 2^s, b_1 = X
+    Natural m_b0;
+    Natural m_b1;
+};
+
+// The tail q = N / 10^k against Q(x) = phi(x) R(x) for a large x: q < Q exactly when
+// q^2 2 pi e^(x^2) < R^2, with no cancellation, so P bits of the sides settle P bits of q against
+// Q. The continued fraction needs about (P ln 2 / 2x)^2 steps, few for a large x; a first try
+// at a few hundred bits, after which the series takes over.
+int SideByMillsRatio(const Natural& nLow, const Natural& nHigh, std::uint64_t k,
+                     const Midpoint& c) {
+    const Natural tenPower = PowerOfTen(2 * k);
+    const Natural lowSquare = nLow * nLow;
+    const Natural highSquare = nHigh * nHigh;
+    MillsRatio ratio(c);
+    for (std::size_t precision = kStartBits; precision <= 2 * kStartBits; precision *= 2) {
+        while (ratio.GapBits() > -static_cast<double>(precision + kGuardBits)) {
+            ratio.Step();
+        }
+        const Interval pi = Pi(precision + kGuardBits);
+        const Interval exp = ExpOfSquare(c, precision + kGuardBits);
+        const std::size_t scale = 2 * (precision + kGuardBits);
+        const Natural *lowA, *lowB, *highA, *highB;
+        ratio.Bracket(lowA, lowB, highA, highB);
+        Natural right = tenPower * (*lowA * *lowA);
+        right.ShiftLeft(scale);
+        Natural left = highSquare * (pi.hi * exp.hi) * (*lowB * *lowB);
+        left.ShiftLeft(1);
+        if (Compare(left, right) < 0) {
+            return 1;  // q below R's lower end: |z| above c'
+        }
+        right = tenPower * (*highA * *highA);
+        right.ShiftLeft(scale);
+        left = lowSquare * (pi.lo * exp.lo) * (*highB * *highB);
+        left.ShiftLeft(1);
+        if (Compare(left, right) > 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// From this x the continued fraction settles a few hundred bits in a few hundred steps, where
+// the series needs some e x^2 / 2 terms of x^2 / 2 log2(e) bits more than P.
+constexpr Extended kMillsRatioFrom = 10;
+
+}  // namespace
+
+int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below, Extended above) {
+    const DecimalPart decimal = typed.ExactDigits(part);
+    if (decimal.digits.empty() || decimal.exponent > 0) {
+        return 0;  // no part below 1 to compare
+    }
+    const Midpoint c = MidpointOf(below, above);
+
+    // The part is N / 10^k, between nLow and nHigh when digits were dropped.
+    const auto k = static_cast<std::uint64_t>(static_cast<std::int64_t>(decimal.digits.size()) -
+                                              decimal.exponent);
+    const Natural digits = FromDigits(decimal.digits);
+    Natural nLow = digits;
+    Natural nHigh = digits;
+    if (decimal.sticky) {
+        nHigh.AddSmall(1);
+    }
+    const bool tail = part == TypedPart::kTail;
+    if (tail && below >= kMillsRatioFrom) {
+        const int side = SideByMillsRatio(nLow, nHigh, k, c);
+        if (side != 0) {
+            return side;
+        }
+    }
+    if (tail) {
+        // 1/2 - q: 5 x 10^(k-1) minus the digits.
+        Natural half = PowerOfTen(k - 1);
+        half.MultiplySmall(5);
+        nLow = half;
+        nLow -= digits;
+        nHigh = nLow;
+        if (decimal.sticky) {
+            nLow -= Natural(1);
+        }
+    }
+    Natural left = PowerOfTwo(2 * c.s + 1);
+    const Natural leftLow = nLow * nLow * left;
+    const Natural leftHigh = nHigh * nHigh * left;
+    const Natural right = PowerOfTen(2 * k) * c.square;
+
+    // The bits that the tail's cancellation takes: log2 of e^(x^2/2), and a margin.
+    const std::size_t cancelled =
+        tail ? static_cast<std::size_t>(static_cast<double>(c.squareCeiling) / 2 * kLog2E) + 16 : 0;
+    const auto justified = static_cast<std::size_t>(
+        static_cast<double>(decimal.digits.size()) * kBitsPerDigit + 2 * kStartBits);
+    // The last try is at the justified precision itself, not the next power of two: beyond it
+    // the typed interval is the wider.
+    for (std::size_t precision = kStartBits;; precision = std::min(2 * precision, justified)) {
+        const std::size_t bits = precision + cancelled;
+        const Interval pi = Pi(bits);
+        const Interval exp = ExpOfSquare(c, bits);
+        const Interval t = SeriesT(c, bits);
+        const Natural pe = pi.lo * exp.lo;
+        if (Compare(leftLow * pe, right * (t.hi * t.hi)) > 0) {
+            return 1;
+        }
+        const Natural peHigh = pi.hi * exp.hi;
+        if (Compare(leftHigh * peHigh, right * (t.lo * t.lo)) < 0) {
+            return -1;
+        }
+        if (precision >= justified) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace normq

@@ -1,0 +1,60 @@
+// Unsigned integers of any size, and the directed roundings that make intervals of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace normq::exact {
+
+// A natural number in 64-bit limbs, least significant first, with no zero limb on top (zero has
+// none). Schoolbook throughout: it serves a path that runs practically never.
+class Natural {
+public:
+    Natural() = default;
+    explicit Natural(std::uint64_t value);
+
+    // Hexadecimal digits, most significant first (for the tests' tables).
+    static Natural FromHex(std::string_view hex);
+    std::string ToHex() const;
+
+    bool IsZero() const { return m_limbs.empty(); }
+    std::size_t BitLength() const;
+
+    Natural& operator+=(const Natural& other);
+    // Requires *this >= other.
+    Natural& operator-=(const Natural& other);
+    Natural& MultiplySmall(std::uint64_t factor);
+    Natural& AddSmall(std::uint64_t addend);
+    // The quotient in place; returns the remainder. `divisor` > 0.
+    std::uint64_t DivideSmall(std::uint64_t divisor);
+    Natural& ShiftLeft(std::size_t bits);
+    // Returns whether a nonzero bit was shifted out.
+    bool ShiftRight(std::size_t bits);
+
+    friend Natural operator*(const Natural& a, const Natural& b);
+    friend int Compare(const Natural& a, const Natural& b);  // -1, 0 or +1
+
+private:
+    void Trim();
+
+    std::vector<std::uint64_t> m_limbs;
+};
+
+// Which way a division that leaves a remainder goes: down for a lower bound, up for an upper.
+enum class Rounding : unsigned char { kDown, kUp };
+
+// value / 2^bits, rounded as `rounding` says.
+void ShiftRight(Natural& value, std::size_t bits, Rounding rounding);
+// value / divisor, rounded as `rounding` says.
+void DivideSmall(Natural& value, std::uint64_t divisor, Rounding rounding);
+
+// A positive real known to lie in [lo, hi]: both in units of 2^-F for the F of the computation.
+struct Interval {
+    Natural lo;
+    Natural hi;
+};
+
+}  // namespace normq::exact
