@@ -5,6 +5,13 @@
 
 namespace normq {
 
+// A part held with a power of two of its own: (high + low) x 2^exponent.
+struct ScaledPart {
+    Extended high = 0;
+    Extended low = 0;
+    int exponent = 0;
+};
+
 // Each part is rounded once, to nearest, from the exact p: near 1 the rounded p has lost the
 // digits of 1 - p, and near 1/2 those of p - 1/2.
 struct SplitProbability {
@@ -18,6 +25,24 @@ struct SplitProbability {
     // absolute error up to 2^-16445 is added). A part that is exactly 0 has a low part of 0.
     Extended tailLow = 0;
     Extended offsetLow = 0;
+    // Below 2^-16000 the conversion gives each nonzero part again scaled into the normal range,
+    // exponent kDeepExponent: high the exact part times 2^-kDeepExponent rounded once, low what
+    // that left, within 2^-120 relative together, down to parts of 10^-4952. Left empty
+    // (exponent 0) above 2^-16000 and for a part that rounds to 0 there; Tail() and Offset()
+    // give the part either way.
+    ScaledPart deepTail = {};
+    ScaledPart deepOffset = {};
+
+    ScaledPart Tail() const {
+        return deepTail.exponent != 0 ? deepTail : ScaledPart{tail, tailLow, 0};
+    }
+    ScaledPart Offset() const {
+        return deepOffset.exponent != 0 ? deepOffset : ScaledPart{offset, offsetLow, 0};
+    }
 };
+
+// Below this a part comes scaled as well; the exponent that it then carries.
+inline constexpr Extended kDeepPart = 0x1p-16000L;
+inline constexpr int kDeepExponent = -16384;
 
 }  // namespace normq

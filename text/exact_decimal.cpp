@@ -25,6 +25,27 @@ struct Decimal {
 
 RoundedDecimal Round(const Decimal& d) { return NearestExtended(d.digits, d.sticky, d.exponent); }
 
+// A part and, below 2^-16000 where its low part would meet the subnormal grid, the same part
+// scaled into the normal range: a second rounding of the same digits, only for such parts.
+struct RoundedPart {
+    RoundedDecimal nearest;
+    ScaledPart deep;
+};
+
+RoundedPart WithDeep(const RoundedDecimal& nearest, const Decimal& d) {
+    RoundedPart part{nearest, {}};
+    if (nearest.value < kDeepPart) {
+        const RoundedDecimal scaled =
+            NearestExtendedScaled(d.digits, d.sticky, d.exponent, -kDeepExponent);
+        if (scaled.value != 0) {
+            part.deep = {scaled.value, scaled.low, kDeepExponent};
+        }
+    }
+    return part;
+}
+
+RoundedPart RoundPart(const Decimal& d) { return WithDeep(Round(d), d); }
+
 // Appends the digits of 1 - 0.W to `out`, W the kept digits and `sticky` any nonzero digits
 // beyond them: the nines' complement of every digit, plus one unit in the place of the last
 // nonzero digit when nothing follows it. When a tail follows, 1 - 0.W lies strictly between the
@@ -59,10 +80,10 @@ Decimal OneMinus(std::string_view digits, bool sticky, std::string& scratch) {
 
 // 10^-(1 + run) x (1 - 0.R), rounded, R the digits after a run of nines: 1 - p for
 // p = 0.9 9...9 R, and 1/2 - p for p = 0.4 9...9 R.
-RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch) {
+RoundedPart ComplementPastNines(const DigitWindow& rest, std::string& scratch) {
     Decimal complement = OneMinus(rest.digits, rest.sticky, scratch);
     complement.exponent -= 1 + static_cast<DecimalExponent>(rest.run);
-    return Round(complement);
+    return RoundPart(complement);
 }
 
 // 1/2 - p for 0 < p < 0.1, p = 0.D x 10^E and `p` rounded.
@@ -72,8 +93,8 @@ RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch
 // 1/2 > rounded), and p lies within half a unit of `rounded`. Unless lo and that half unit
 // together reach a point halfway between hi and a neighbour, 1/2 - p rounds to hi too, and
 // leaves lo - (p - rounded), p - rounded being what p's rounding left.
-RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
-                              const RoundedDecimal& pRounded, std::string& scratch) {
+RoundedPart HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
+                           const RoundedDecimal& pRounded, std::string& scratch) {
     const Extended rounded = pRounded.value;
     const Extended hi = 0.5L - rounded;
     const Extended lo = (0.5L - hi) - rounded;
@@ -81,7 +102,7 @@ RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
     const Extended halfwayBelow = (hi - std::nextafter(hi, 0.0L)) / 2;
     const Extended halfwayAbove = (std::nextafter(hi, 1.0L) - hi) / 2;
     if (lo - halfUnitOfP > -halfwayBelow && lo + halfUnitOfP < halfwayAbove) {
-        return {hi, lo - pRounded.low};
+        return {{hi, lo - pRounded.low}, {}};  // above 0.4: never deep
     }
     scratch.assign(1, '4');
     bool sticky = true;
@@ -93,7 +114,7 @@ RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
         AppendOneMinus(scratch, p.digits, p.sticky);  // p > 0: never 1
         sticky = p.sticky;
     }
-    return Round({scratch, sticky, 0});
+    return {Round({scratch, sticky, 0}), {}};
 }
 
 }  // namespace
@@ -119,10 +140,11 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
         return read;
     }
 
-    RoundedDecimal tail = value;
-    RoundedDecimal offset;
+    RoundedPart tail{value, {}};
+    RoundedPart offset;
     SplitProbability& split = read.split;
     if (exponent < 0) {
+        tail = WithDeep(value, {digits, significant.sticky, exponent});
         offset = HalfMinusSmall(significant, exponent, value, scratch);
     } else {
         // 0.1 <= p < 1: E = 0, so digit positions are those after the separator.
@@ -131,15 +153,15 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
         split.aboveHalf = first > '5' || (first == '5' && !differenceIsZero);
         if (split.aboveHalf) {
             tail = first == '9' ? ComplementPastNines(difference, scratch)
-                                : Round(OneMinus(digits, significant.sticky, scratch));
+                                : RoundPart(OneMinus(digits, significant.sticky, scratch));
             if (first == '5') {
                 // p = 0.5 0...0 R: p - 1/2 = 10^-(1 + run) x 0.R.
-                offset = NearestExtended(difference.digits, difference.sticky,
-                                         -1 - static_cast<DecimalExponent>(difference.run));
+                offset = RoundPart({difference.digits, difference.sticky,
+                                    -1 - static_cast<DecimalExponent>(difference.run)});
             } else {
                 scratch.assign(digits);
                 scratch.front() = static_cast<char>(first - 5);
-                offset = Round({scratch, significant.sticky, 0});
+                offset = RoundPart({scratch, significant.sticky, 0});
             }
         } else if (first == '4') {
             offset = ComplementPastNines(difference, scratch);
@@ -147,13 +169,15 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
             // 1 - p has a first digit of 6 or more; 1/2 - p takes 5 from it.
             const Decimal complement = OneMinus(digits, significant.sticky, scratch);
             scratch.front() = static_cast<char>(scratch.front() - 5);  // p < 0.4: never 1
-            offset = Round(complement);
+            offset = RoundPart(complement);
         }  // else p = 1/2 exactly: the offset stays 0
     }
-    split.tail = tail.value;
-    split.tailLow = tail.low;
-    split.offset = offset.value;
-    split.offsetLow = offset.low;
+    split.tail = tail.nearest.value;
+    split.tailLow = tail.nearest.low;
+    split.deepTail = tail.deep;
+    split.offset = offset.nearest.value;
+    split.offsetLow = offset.nearest.low;
+    split.deepOffset = offset.deep;
     return read;
 }
 
