@@ -40,8 +40,10 @@ bool NearCut(Extended z) {
 // is decided exactly.
 std::string ShownQuantile(const SplitProbability& p, std::string_view separator, FrontEnd& frontEnd,
                           const NormalFunctions& functions) {
-    Extended z = p.offset > 0 && p.offset < kTinyOffset ? TinyQuantile(p)
-                                                        : NormalQuantile(p, frontEnd, functions);
+    // The offset may round to 0 in extended while its scaled part still gives a subnormal z.
+    Extended z = p.Offset().high > 0 && p.offset < kTinyOffset
+                     ? TinyQuantile(p)
+                     : NormalQuantile(p, frontEnd, functions);
     int trailing = 0;
     std::string shown = FormatGeneral(z, separator, &trailing);
     Extended below = 0;

@@ -11,7 +11,7 @@ namespace normq {
 // Where |z|, for the exact quantile z of the p that `p` holds (its parts with their low parts),
 // lies against the midpoint of the adjacent positive extended values below < above: +1 above
 // it, -1 below it, 0 where the parts cannot tell (|z| within about 2^-90 relative of the
-// midpoint, or a tail below 2^-16382 whose low part the conversion no longer keeps).
+// midpoint; parts below 2^-16000 are taken scaled, with their low parts).
 int SideOfMidpoint(const SplitProbability& p, Extended below, Extended above);
 
 // Below this |p - 1/2| the quantile is below the normal range of extended (2^-16382).
@@ -36,6 +36,12 @@ Scaled GaussianFactor(DoubleExtended x);
 
 // Phi(x) - 1/2 for 2^-64 <= x < 3, within 2^-108 relative.
 DoubleExtended CentralArea(DoubleExtended x);
+
+// The density phi(x) = e^(-x^2/2) / sqrt(2 pi), within 2^-106 relative.
+Scaled Density(DoubleExtended x);
+
+// The Mills ratio R(x) = Q(x) / phi(x) for 3 <= x <= 152, within 2^-110 relative.
+DoubleExtended MillsRatio(DoubleExtended x);
 
 // Q(x) = 1 - Phi(x) for 0.5 <= x <= 152, within 2^-99 relative.
 Scaled UpperTail(DoubleExtended x);
