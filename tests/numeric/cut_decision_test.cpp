@@ -26,9 +26,15 @@ std::vector<Row> Rows(const std::string& kind) {
     return rows;
 }
 
+// A part below 2^-16000 as the conversion gives it scaled; none above (both fields 0).
+ScaledPart Deep(const std::string& high, const std::string& low) {
+    const Extended scaled = ReadBinary(high);
+    return scaled == 0 ? ScaledPart{} : ScaledPart{scaled, ReadBinary(low), kDeepExponent};
+}
+
 // Built at c' + delta ulp in every branch, from the tiny area through the continued fraction to
-// a subnormal tail, on both sides of 1/2: the side is always right, and undecided only where the
-// row allows it (|delta| of 1e-15 ulp, or a tail whose low part the conversion cannot keep).
+// a tail at the smallest subnormal, on both sides of 1/2: the side is always right, and
+// undecided only where the row allows it (|delta| of 1e-15 ulp).
 TEST(SideOfMidpoint, DecidesTheSideOfEveryBuiltCase) {
     const auto rows = Rows("side");
     ASSERT_GT(rows.size(), 100u);
@@ -39,6 +45,8 @@ TEST(SideOfMidpoint, DecidesTheSideOfEveryBuiltCase) {
         p.offset = ReadBinary(r[5]);
         p.offsetLow = ReadBinary(r[6]);
         p.aboveHalf = r[7] == "1";
+        p.deepTail = Deep(r[10], r[11]);
+        p.deepOffset = Deep(r[12], r[13]);
         const int side = SideOfMidpoint(p, ReadBinary(r[1]), ReadBinary(r[2]));
         const int expected = std::atoi(r[8].c_str());
         if (side == 0 && r[9] == "1") {
@@ -65,6 +73,12 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
         } else if (r[1] == "area") {
             got = {wide::CentralArea(x), 0};
             bound = 0x1p-108L;
+        } else if (r[1] == "density") {
+            got = wide::Density(x);
+            bound = 0x1p-106L;
+        } else if (r[1] == "mills") {
+            got = {wide::MillsRatio(x), 0};
+            bound = 0x1p-110L;
         } else {
             got = wide::UpperTail(x);
             bound = 0x1p-99L;
@@ -77,26 +91,41 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
 }
 
 // Where |p - 1/2| is below 2^-16384, z is sqrt(2 pi) (p - 1/2) rounded once onto the fixed
-// spacing of the subnormals, ties to even.
+// spacing of the subnormals, ties to even: from the offset as extended holds it, or from the
+// scaled offset (x 2^16384) that the conversion gives there, whose bits the subnormal loses.
 TEST(TinyQuantile, RoundsOntoTheSubnormalSpacing) {
     const Extended step = std::ldexp(Extended{1}, -16445);
+    const Extended scaledStep = std::ldexp(Extended{1}, -61);  // a step times 2^16384
+    // n + 1/2 steps over sqrt(2 pi): the low part alone decides which integer is nearer.
+    const Extended halfway = 1000.5L / 2.506628274631000502415765284811045253L * scaledStep;
     struct Case {
+        const char* name;
         Extended offset;
-        Extended expectedSteps;  // round(sqrt(2 pi) k): 2.5066 -> 3, 7.5199 -> 8, 25.066 -> 25
+        ScaledPart deep;
+        Extended expectedSteps;  // nint(sqrt(2 pi) d / step), mpmath
     };
-    for (const Case c : {Case{step, 3}, Case{3 * step, 8}, Case{10 * step, 25},
-                         Case{std::ldexp(Extended{1}, -16385), 0}}) {
+    const Case cases[] = {
+        {"one_step", step, {}, 3},  // 2.5066
+        {"three_steps", 3 * step, {}, 8},
+        {"ten_steps", 10 * step, {}, 25},
+        // 2^-16385 sqrt(2 pi), still subnormal: nint(sqrt(2 pi) 2^60) steps
+        {"top_of_the_subnormals", std::ldexp(Extended{1}, -16385), {}, 0x281b263fec4e0b2dULL},
+        // 1.4 steps: extended holds 1 step (3), the scaled part 3.509
+        {"scaled_1.4_steps", step, {1.4L * scaledStep, 0, kDeepExponent}, 4},
+        // 0.45 steps rounds to 0 in extended, and z = 1.128 steps to one
+        {"scaled_under_the_subnormals", 0, {0.45L * scaledStep, 0, kDeepExponent}, 1},
+        {"low_part_above_halfway", 0, {halfway, std::ldexp(scaledStep, -48), kDeepExponent}, 1001},
+        {"low_part_below_halfway", 0, {halfway, -std::ldexp(scaledStep, -48), kDeepExponent}, 1000},
+    };
+    for (const Case& c : cases) {
         SplitProbability p;
         p.offset = c.offset;
+        p.deepOffset = c.deep;
         p.aboveHalf = true;
         const Extended z = TinyQuantile(p);
-        if (c.expectedSteps != 0) {
-            EXPECT_EQ(z, c.expectedSteps * step);
-        } else {  // 2^-16385 sqrt(2 pi), still subnormal: nint(sqrt(2 pi) 2^60) steps (mpmath)
-            EXPECT_EQ(z, 0x281b263fec4e0b2dULL * step);
-        }
+        EXPECT_EQ(z, c.expectedSteps * step) << c.name;
         p.aboveHalf = false;
-        EXPECT_EQ(TinyQuantile(p), -z);
+        EXPECT_EQ(TinyQuantile(p), -z) << c.name;
     }
 }
 
