@@ -38,11 +38,14 @@
 // relative bounds the truncation by that (196 steps at x = 3, 17 at 150). Q's error: 2^-109.6 +
 // 2^-111.9 + 2^-113 + 3 roundings < 2^-109.
 //
-// The typed parts are exact within 2^-120 relative where the conversion keeps their low parts,
-// and within 2^-16446 absolute where a part falls below 2^-16000. The decision compares with a
-// margin of 2^-96 relative plus 2^-16445 absolute, more than the sum of all the bounds above; a
-// difference within the margin is left undecided (0), which for the 128-bit figures means the
-// exact z within about 2^-32 ulp of c'.
+// The typed parts are exact within 2^-120 relative with their low parts: below 2^-16000, where
+// the low part would meet the subnormal grid, the conversion gives them scaled by 2^16384
+// (SplitProbability::Tail and Offset), and the comparison scales the typed part and Q(c') or
+// A(c') to the same power of two, exactly. Only parts built by hand without that scale carry
+// an absolute error of up to 2^-16446 instead. The decision compares with a margin of 2^-96
+// relative, plus 2^-16445 absolute for such an unscaled part, more than the sum of all the
+// bounds above; a difference within the margin is left undecided (0), which for the 128-bit figures
+// means the exact z within about 2^-32 ulp of c'.
 #include "numeric/cut_decision.h"
 
 #include <cmath>
@@ -192,11 +195,11 @@ int SideOfMidpoint(const SplitProbability& p, Extended below, Extended above) {
 }
 
 Extended TinyQuantile(const SplitProbability& p) {
-    // z in units of the smallest subnormal, n = sqrt(2 pi) d 2^16445 < 2^63, rounded to an
+    // z in units of the smallest subnormal, n = sqrt(2 pi) d 2^16445 < 2^64, rounded to an
     // integer: n.hi - floor(n.hi) is exact and a multiple of ulp(n.hi), which n.lo cannot
-    // outweigh except at exactly one half. d comes scaled, within 2^-120 relative, and the
-    // product adds 2^-124: n is within 2^-56 of the exact one, so only a text made to put z
-    // within 2^-56 of a subnormal step's midpoint can be rounded to the other side.
+    // outweigh except at exactly one half; n + 1 <= 2^64 is still exact. d comes scaled, within
+    // 2^-120 relative, and the product adds 2^-124: n is within 2^-55 of the exact one, so only
+    // a text made to put z within 2^-55 of a step's midpoint can be rounded to the other side.
     const ScaledPart offset = p.Offset();
     const int e = offset.exponent - kMinSubnormalExponent;
     const DoubleExtended d = FastTwoSum(std::ldexp(offset.high, e), std::ldexp(offset.low, e));

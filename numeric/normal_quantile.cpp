@@ -47,8 +47,8 @@
 // below 2^-30 |z|, all times R < 1/150: below 2^-100 absolute. With the rounding of z + step,
 //   150.66 < |z| < 150.96: 0.5 + 2^-13 + 2^-44 < 0.51 ulp.
 // tests/numeric/fast_path_bound_test.cpp samples each branch, its worst stretch most, against
-// mpmath and holds it to these figures. Below the normal range (|p - 1/2| < 2^-16384) the command
-// takes z from TinyQuantile instead.
+// mpmath and holds it to these figures. Where z lies on the subnormals' spacing (|p - 1/2| <
+// 2^-16383) the command takes z from TinyQuantile instead.
 #include "numeric/normal_quantile.h"
 
 #include <cmath>

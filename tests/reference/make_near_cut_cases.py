@@ -111,8 +111,8 @@ def near_cut(magnitude, sign, delta, rng, sep=None):
 
 def subnormal_z(steps, sign, delta, rng):
     """(sep, text, expected, delta) for z = (steps + 1/2 + delta) smallest subnormals, p a hair
-    from 1/2: the rounding of z onto the subnormal grid, with p - 1/2 itself below the normal
-    range."""
+    from 1/2: the rounding of z onto the subnormals' spacing, with p - 1/2 itself below the
+    normal range."""
     z = sign * (steps + HALF + Fraction(delta)) * SUBNORMAL_STEP
     with mp.workdps(ref.DPS):  # Phi(z) - 1/2 = z / sqrt(2 pi) to far beyond 70 digits here
         d = ref.to_fraction(ref.mpf_of(z) / mp.sqrt(2 * mp.pi))
@@ -162,9 +162,11 @@ def table():
     for magnitude, delta in BANDS:
         for sign in (1, -1):
             rows.append(near_cut(magnitude, sign, delta, rng))
-    # z below the normal range, from a few subnormal steps to the top of the subnormals, where
-    # p - 1/2 is still above 2^-16384 and the spacing is the same.
-    for steps in (3, 2**20 + 7, 3 * 2**40 + 1, 2**62 + 2**40, 2**63 - 2**50, 2**63 - 1):
+    # z below the normal range, from a few subnormal steps to the top of the subnormals, and on
+    # in the lowest binade, whose spacing is the same: TinyQuantile's up to p - 1/2 = 2^-16383
+    # (z = 1.2533 x 2^-16382), the fast path's and the decision's beyond.
+    for steps in (3, 2**20 + 7, 3 * 2**40 + 1, 2**62 + 2**40, 2**63 - 2**50, 2**63 - 1, 2**63 + 5,
+                  2**63 + 2**61 - 3, 2**63 + 2**61 + 2**58):
         for sign in (1, -1):
             for delta in (-0.3, -0.01, 0.01, 0.3):
                 rows.append(subnormal_z(steps, sign, delta, rng))
