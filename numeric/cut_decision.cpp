@@ -116,7 +116,7 @@ DoubleExtended CentralArea(DoubleExtended x) {
     return Scale(Multiply(Multiply(sum, factor.m), kInvSqrtTwoPi), factor.exponent);
 }
 
-Scaled Density(DoubleExtended x) {
+Scaled Density(const DoubleExtended& x) {
     const Scaled factor = GaussianFactor(x);
     return {Multiply(factor.m, kInvSqrtTwoPi), factor.exponent};
 }

@@ -39,7 +39,7 @@ Scaled GaussianFactor(DoubleExtended x);
 DoubleExtended CentralArea(DoubleExtended x);
 
 // The density phi(x) = e^(-x^2/2) / sqrt(2 pi), within 2^-106 relative.
-Scaled Density(DoubleExtended x);
+Scaled Density(const DoubleExtended& x);
 
 // The Mills ratio R(x) = Q(x) / phi(x) for 3 <= x <= 152, within 2^-110 relative.
 DoubleExtended MillsRatio(DoubleExtended x);
