@@ -35,16 +35,16 @@
 //   6.8 <= |z| < 40 (bisection from about 7): 2 (3.3 + 0.5) / 46 + 0.5 + 0.01 < 0.7 ulp;
 //   40 <= |z| <= 150.66 (the last normal tail): 2 (3.3 + 0.5) / 1600 + 0.5 + 0.12 < 0.7 ulp.
 // A subnormal tail, q < 2^-16382 (150.66 < |z| < 150.96), leaves F and t with a few bits at most,
-// and the solve above z within about 2^-8 relative (0.004 of 150.95 at the smallest subnormal).
+// and the solve above z within about 2^-15 relative (0.005 at the smallest subnormal).
 // DeepTail closes it with Newton's method on log Q(x) = log t, x = |z|, from the tail held scaled
 // (its 64 + 58 bits) and Q, phi and R = Q / phi at 128 bits (cut_decision.h's wide::):
 //     x' = x - R(x) log(t / Q(x)).
-// g(x) = log Q(x) - log t has g' = -1/R, near -x, and g'' = (x R - 1) / R^2 - ..., near -1, so a
-// step leaves e^2 / (2x) of an error e: 0.004 becomes 5e-8, then 1e-17. It stops after the step
+// g(x) = log Q(x) - log t has g' = -1/R, near -x, and g'' = (x R - 1) / R^2, near -1, so a step
+// leaves e^2 / (2x) of an error e: 0.005 becomes 8e-8, then 2e-17. It stops after the step
 // whose correction is below 2^-38 |z| (below 2^-30.7): the error left is at most (2^-30.7)^2 / 300,
 // below 2^-69, while ulp(z) = 2^-56 there. The step's own error: t / Q within 2^-98.9 relative
 // (t 2^-120, Q 2^-99, the quotient 2^-124), log1p's and the product's roundings of a correction
-// below 2^-30 |z|, all times R < 1/150: below 2^-100 absolute. With the rounding of z + step,
+// below 2^-30.7, all times R < 1/150: below 2^-100 absolute. With the rounding of z + step,
 //   150.66 < |z| < 150.96: 0.5 + 2^-13 + 2^-44 < 0.51 ulp.
 // tests/numeric/fast_path_bound_test.cpp samples each branch, its worst stretch most, against
 // mpmath and holds it to these figures. Where z lies on the subnormals' spacing (|p - 1/2| <
@@ -75,11 +75,11 @@ Extended Solve(RealFunction f, RealFunction df, Extended target, FrontEnd& front
 }
 
 constexpr Extended kSmallestNormal = 0x1p-16382L;
-// DeepTail's passes: from 0.004 off, three reach the stop; the cap only bounds a failed search.
+// DeepTail's passes: from 0.005 off, three reach the stop; the cap only bounds a failed search.
 constexpr int kDeepPasses = 8;
 constexpr Extended kDeepConverged = 0x1p-38L;
 
-// The lower-tail z < -150.66 for the tail t held scaled, from z within a few parts in 1,000:
+// The lower-tail z < -150.66 for the tail t held scaled, from z within a few parts in 10^5:
 // Newton's method on log Q(-z) = log t (the derivation above).
 Extended DeepTail(Extended z, const ScaledPart& t) {
     using namespace double_extended;
