@@ -25,26 +25,25 @@ struct Decimal {
 
 RoundedDecimal Round(const Decimal& d) { return NearestExtended(d.digits, d.sticky, d.exponent); }
 
-// A part and, below 2^-16000 where its low part would meet the subnormal grid, the same part
-// scaled into the normal range: a second rounding of the same digits, only for such parts.
-struct RoundedPart {
-    RoundedDecimal nearest;
-    ScaledPart deep;
-};
-
-RoundedPart WithDeep(const RoundedDecimal& nearest, const Decimal& d) {
-    RoundedPart part{nearest, {}};
-    if (nearest.value < kDeepPart) {
-        const RoundedDecimal scaled =
-            NearestExtendedScaled(d.digits, d.sticky, d.exponent, -kDeepExponent);
-        if (scaled.value != 0) {
-            part.deep = {scaled.value, scaled.low, kDeepExponent};
-        }
+// The part d again, scaled into the normal range: where it came out below 2^-16000 its low part
+// would meet the subnormal grid. Only 0 < p < 10^-4817, or p that near 1 or 1/2, come here.
+[[gnu::cold]] [[gnu::noinline]] ScaledPart DeepPart(const Decimal& d) {
+    const RoundedDecimal scaled =
+        NearestExtendedScaled(d.digits, d.sticky, d.exponent, -kDeepExponent);
+    if (scaled.value == 0) {
+        return {};
     }
-    return part;
+    return {scaled.value, scaled.low, kDeepExponent};
 }
 
-RoundedPart RoundPart(const Decimal& d) { return WithDeep(Round(d), d); }
+// Round(d), with `deep` set where the part is that small.
+RoundedDecimal RoundPart(const Decimal& d, ScaledPart& deep) {
+    const RoundedDecimal rounded = Round(d);
+    if (rounded.value < kDeepPart) {
+        deep = DeepPart(d);
+    }
+    return rounded;
+}
 
 // Appends the digits of 1 - 0.W to `out`, W the kept digits and `sticky` any nonzero digits
 // beyond them: the nines' complement of every digit, plus one unit in the place of the last
@@ -79,11 +78,12 @@ Decimal OneMinus(std::string_view digits, bool sticky, std::string& scratch) {
 }
 
 // 10^-(1 + run) x (1 - 0.R), rounded, R the digits after a run of nines: 1 - p for
-// p = 0.9 9...9 R, and 1/2 - p for p = 0.4 9...9 R.
-RoundedPart ComplementPastNines(const DigitWindow& rest, std::string& scratch) {
+// p = 0.9 9...9 R, and 1/2 - p for p = 0.4 9...9 R; `deep` as RoundPart sets it.
+RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch,
+                                   ScaledPart& deep) {
     Decimal complement = OneMinus(rest.digits, rest.sticky, scratch);
     complement.exponent -= 1 + static_cast<DecimalExponent>(rest.run);
-    return RoundPart(complement);
+    return RoundPart(complement, deep);
 }
 
 // 1/2 - p for 0 < p < 0.1, p = 0.D x 10^E and `p` rounded.
@@ -93,8 +93,8 @@ RoundedPart ComplementPastNines(const DigitWindow& rest, std::string& scratch) {
 // 1/2 > rounded), and p lies within half a unit of `rounded`. Unless lo and that half unit
 // together reach a point halfway between hi and a neighbour, 1/2 - p rounds to hi too, and
 // leaves lo - (p - rounded), p - rounded being what p's rounding left.
-RoundedPart HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
-                           const RoundedDecimal& pRounded, std::string& scratch) {
+RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
+                              const RoundedDecimal& pRounded, std::string& scratch) {
     const Extended rounded = pRounded.value;
     const Extended hi = 0.5L - rounded;
     const Extended lo = (0.5L - hi) - rounded;
@@ -102,7 +102,7 @@ RoundedPart HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
     const Extended halfwayBelow = (hi - std::nextafter(hi, 0.0L)) / 2;
     const Extended halfwayAbove = (std::nextafter(hi, 1.0L) - hi) / 2;
     if (lo - halfUnitOfP > -halfwayBelow && lo + halfUnitOfP < halfwayAbove) {
-        return {{hi, lo - pRounded.low}, {}};  // above 0.4: never deep
+        return {hi, lo - pRounded.low};
     }
     scratch.assign(1, '4');
     bool sticky = true;
@@ -114,7 +114,7 @@ RoundedPart HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
         AppendOneMinus(scratch, p.digits, p.sticky);  // p > 0: never 1
         sticky = p.sticky;
     }
-    return {Round({scratch, sticky, 0}), {}};
+    return Round({scratch, sticky, 0});
 }
 
 }  // namespace
@@ -140,11 +140,13 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
         return read;
     }
 
-    RoundedPart tail{value, {}};
-    RoundedPart offset;
+    RoundedDecimal tail = value;
+    RoundedDecimal offset;
     SplitProbability& split = read.split;
     if (exponent < 0) {
-        tail = WithDeep(value, {digits, significant.sticky, exponent});
+        if (value.value < kDeepPart) {
+            split.deepTail = DeepPart({digits, significant.sticky, exponent});
+        }
         offset = HalfMinusSmall(significant, exponent, value, scratch);
     } else {
         // 0.1 <= p < 1: E = 0, so digit positions are those after the separator.
@@ -152,32 +154,32 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
         const bool differenceIsZero = difference.digits.empty() && !difference.sticky;
         split.aboveHalf = first > '5' || (first == '5' && !differenceIsZero);
         if (split.aboveHalf) {
-            tail = first == '9' ? ComplementPastNines(difference, scratch)
-                                : RoundPart(OneMinus(digits, significant.sticky, scratch));
+            // Below 0.9 the tail is above 0.1 and the offset above 0.04 or so: never deep.
+            tail = first == '9' ? ComplementPastNines(difference, scratch, split.deepTail)
+                                : Round(OneMinus(digits, significant.sticky, scratch));
             if (first == '5') {
                 // p = 0.5 0...0 R: p - 1/2 = 10^-(1 + run) x 0.R.
                 offset = RoundPart({difference.digits, difference.sticky,
-                                    -1 - static_cast<DecimalExponent>(difference.run)});
+                                    -1 - static_cast<DecimalExponent>(difference.run)},
+                                   split.deepOffset);
             } else {
                 scratch.assign(digits);
                 scratch.front() = static_cast<char>(first - 5);
-                offset = RoundPart({scratch, significant.sticky, 0});
+                offset = Round({scratch, significant.sticky, 0});
             }
         } else if (first == '4') {
-            offset = ComplementPastNines(difference, scratch);
+            offset = ComplementPastNines(difference, scratch, split.deepOffset);
         } else if (first < '4') {
             // 1 - p has a first digit of 6 or more; 1/2 - p takes 5 from it.
             const Decimal complement = OneMinus(digits, significant.sticky, scratch);
             scratch.front() = static_cast<char>(scratch.front() - 5);  // p < 0.4: never 1
-            offset = RoundPart(complement);
+            offset = Round(complement);
         }  // else p = 1/2 exactly: the offset stays 0
     }
-    split.tail = tail.nearest.value;
-    split.tailLow = tail.nearest.low;
-    split.deepTail = tail.deep;
-    split.offset = offset.nearest.value;
-    split.offsetLow = offset.nearest.low;
-    split.deepOffset = offset.deep;
+    split.tail = tail.value;
+    split.tailLow = tail.low;
+    split.offset = offset.value;
+    split.offsetLow = offset.low;
     return read;
 }
 
