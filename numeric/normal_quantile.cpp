@@ -111,8 +111,8 @@ Extended NormalQuantile(const SplitProbability& p, FrontEnd& frontEnd, const Nor
         return p.aboveHalf || z == 0 ? z : -z;  // p = 1/2 gives +0
     }
     Extended z = Solve(f.cdf, f.pdf, p.tail, frontEnd);
-    if (p.tail < kSmallestNormal && p.deepTail.exponent != 0) {
-        z = DeepTail(z, p.deepTail);
+    if (const ScaledPart t = p.Tail(); p.tail < kSmallestNormal && t.exponent != 0) {
+        z = DeepTail(z, t);
     }
     return p.aboveHalf ? -z : z;
 }
@@ -126,7 +126,7 @@ Extended NormalQuantile(Extended p, FrontEnd& frontEnd) {
     split.offset = std::fabs(p - 0.5L);
     split.aboveHalf = aboveHalf;
     if (split.tail < kDeepPart) {
-        split.deepTail = {std::ldexp(split.tail, -kDeepExponent), 0, kDeepExponent};
+        split.deep = std::ldexp(split.tail, -kDeepExponent);
     }
     return NormalQuantile(split, frontEnd);
 }

@@ -12,12 +12,6 @@
 namespace normq::testing {
 namespace {
 
-// A part below 2^-16000 as the conversion gives it scaled; none above (both fields 0).
-ScaledPart Deep(const std::string& high, const std::string& low) {
-    const Extended scaled = ReadBinary(high);
-    return scaled == 0 ? ScaledPart{} : ScaledPart{scaled, ReadBinary(low), kDeepExponent};
-}
-
 TEST(ShownQuantile, ShowsTheCorrectlyRoundedDigitsNearEveryCut) {
     const auto rows = ReadRows(NORMQ_NEAR_CUT_PARTS);
     ASSERT_FALSE(rows.empty()) << NORMQ_NEAR_CUT_PARTS;
@@ -25,10 +19,12 @@ TEST(ShownQuantile, ShowsTheCorrectlyRoundedDigitsNearEveryCut) {
         SplitProbability p;
         p.tail = ReadBinary(r[1]);
         p.tailLow = ReadBinary(r[2]);
-        p.deepTail = Deep(r[3], r[4]);
         p.offset = ReadBinary(r[5]);
         p.offsetLow = ReadBinary(r[6]);
-        p.deepOffset = Deep(r[7], r[8]);
+        // The part below 2^-16000, scaled, from the tail's columns or the offset's (0 0 both).
+        const bool deepTail = ReadBinary(r[3]) != 0;
+        p.deep = ReadBinary(deepTail ? r[3] : r[7]);
+        p.deepLow = ReadBinary(deepTail ? r[4] : r[8]);
         p.aboveHalf = r[9] == "1";
         RecordingFrontEnd frontEnd;
         EXPECT_EQ(ShownQuantile(p, r[0], frontEnd), r[10]) << "tail " << r[1] << " offset " << r[5];

@@ -26,12 +26,6 @@ std::vector<Row> Rows(const std::string& kind) {
     return rows;
 }
 
-// A part below 2^-16000 as the conversion gives it scaled; none above (both fields 0).
-ScaledPart Deep(const std::string& high, const std::string& low) {
-    const Extended scaled = ReadBinary(high);
-    return scaled == 0 ? ScaledPart{} : ScaledPart{scaled, ReadBinary(low), kDeepExponent};
-}
-
 // Built at c' + delta ulp in every branch, from the tiny area through the continued fraction to
 // a tail at the smallest subnormal, on both sides of 1/2: the side is always right, and
 // undecided only where the row allows it (|delta| of 1e-15 ulp).
@@ -45,8 +39,10 @@ TEST(SideOfMidpoint, DecidesTheSideOfEveryBuiltCase) {
         p.offset = ReadBinary(r[5]);
         p.offsetLow = ReadBinary(r[6]);
         p.aboveHalf = r[7] == "1";
-        p.deepTail = Deep(r[10], r[11]);
-        p.deepOffset = Deep(r[12], r[13]);
+        // The part below 2^-16000, scaled, from the tail's columns or the offset's (0 0 both).
+        const bool deepTail = ReadBinary(r[10]) != 0;
+        p.deep = ReadBinary(deepTail ? r[10] : r[12]);
+        p.deepLow = ReadBinary(deepTail ? r[11] : r[13]);
         const int side = SideOfMidpoint(p, ReadBinary(r[1]), ReadBinary(r[2]));
         const int expected = std::atoi(r[8].c_str());
         if (side == 0 && r[9] == "1") {
@@ -101,26 +97,29 @@ TEST(TinyQuantile, RoundsOntoTheSubnormalSpacing) {
     struct Case {
         const char* name;
         Extended offset;
-        ScaledPart deep;
+        Extended deep;  // the offset x 2^16384, and what that left
+        Extended deepLow;
         Extended expectedSteps;  // nint(sqrt(2 pi) d / step), mpmath
     };
     const Case cases[] = {
-        {"one_step", step, {}, 3},  // 2.5066
-        {"three_steps", 3 * step, {}, 8},
-        {"ten_steps", 10 * step, {}, 25},
+        {"one_step", step, 0, 0, 3},  // 2.5066
+        {"three_steps", 3 * step, 0, 0, 8},
+        {"ten_steps", 10 * step, 0, 0, 25},
         // 2^-16385 sqrt(2 pi), still subnormal: nint(sqrt(2 pi) 2^60) steps
-        {"top_of_the_subnormals", std::ldexp(Extended{1}, -16385), {}, 0x281b263fec4e0b2dULL},
+        {"top_of_the_subnormals", std::ldexp(Extended{1}, -16385), 0, 0, 0x281b263fec4e0b2dULL},
         // 1.4 steps: extended holds 1 step (3), the scaled part 3.509
-        {"scaled_1.4_steps", step, {1.4L * scaledStep, 0, kDeepExponent}, 4},
+        {"scaled_1.4_steps", step, 1.4L * scaledStep, 0, 4},
         // 0.45 steps rounds to 0 in extended, and z = 1.128 steps to one
-        {"scaled_under_the_subnormals", 0, {0.45L * scaledStep, 0, kDeepExponent}, 1},
-        {"low_part_above_halfway", 0, {halfway, std::ldexp(scaledStep, -48), kDeepExponent}, 1001},
-        {"low_part_below_halfway", 0, {halfway, -std::ldexp(scaledStep, -48), kDeepExponent}, 1000},
+        {"scaled_under_the_subnormals", 0, 0.45L * scaledStep, 0, 1},
+        {"low_part_above_halfway", 0, halfway, std::ldexp(scaledStep, -48), 1001},
+        {"low_part_below_halfway", 0, halfway, -std::ldexp(scaledStep, -48), 1000},
     };
     for (const Case& c : cases) {
         SplitProbability p;
+        p.tail = 0.5L;
         p.offset = c.offset;
-        p.deepOffset = c.deep;
+        p.deep = c.deep;
+        p.deepLow = c.deepLow;
         p.aboveHalf = true;
         const Extended z = TinyQuantile(p);
         EXPECT_EQ(z, c.expectedSteps * step) << c.name;

@@ -31,9 +31,8 @@ TEST(FastPath, StaysWithinEachBranchsBound) {
         p.tail = ReadBinary(r[1]);
         p.offset = ReadBinary(r[2]);
         p.aboveHalf = r[3] == "1";
-        if (const Extended deep = ReadBinary(r[6]); deep != 0) {
-            p.deepTail = {deep, ReadBinary(r[7]), kDeepExponent};
-        }
+        p.deep = ReadBinary(r[6]);
+        p.deepLow = ReadBinary(r[7]);
         const DoubleExtended exact = {ReadBinary(r[4]), ReadBinary(r[5])};
         RecordingFrontEnd frontEnd;
         const Extended z = NormalQuantile(p, frontEnd);

@@ -161,21 +161,24 @@ TEST(NearestExtended, MatchesExactRounding) {
     }
 }
 
-// A part below 2^-16000 scaled by 2^16384 (none above: both fields 0), as the row gives it.
-::testing::AssertionResult DeepPartIs(const ScaledPart& part, const std::string& high,
-                                      const std::string& low) {
-    const Extended expected = HexValue(high);
+// The part below 2^-16000 scaled by 2^16384, as the row gives it (the tail's or the offset's
+// columns; all 0 where neither part is that small).
+::testing::AssertionResult DeepPartIs(const SplitProbability& split,
+                                      const std::vector<std::string>& row) {
+    const bool tail = HexValue(row[6]) != 0;
+    const Extended expected = HexValue(tail ? row[6] : row[8]);
     if (expected == 0) {
-        if (part.exponent == 0 && part.high == 0) {
+        if (split.deep == 0 && split.deepLow == 0) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "a deep part " << Full(part.high) << " where none";
+        return ::testing::AssertionFailure() << "a deep part " << Full(split.deep) << " where none";
     }
+    const ScaledPart part = tail ? split.Tail() : split.Offset();
     if (part.exponent != kDeepExponent || part.high != expected) {
         return ::testing::AssertionFailure() << "deep part " << Full(part.high) << " x 2^"
                                              << part.exponent << ", expected " << Full(expected);
     }
-    return LowWithinBound(expected, part.low, HexValue(low));
+    return LowWithinBound(expected, part.low, HexValue(tail ? row[7] : row[9]));
 }
 
 // The tail and the offset of typed texts, each with what its rounding left: near 1 past leading
@@ -193,8 +196,7 @@ TEST(ReadDecimal, GivesWhatEachPartsRoundingLeft) {
         EXPECT_EQ(read.split.offset, offset) << row[0];
         EXPECT_TRUE(LowWithinBound(tail, read.split.tailLow, HexValue(row[3]))) << row[0];
         EXPECT_TRUE(LowWithinBound(offset, read.split.offsetLow, HexValue(row[5]))) << row[0];
-        EXPECT_TRUE(DeepPartIs(read.split.deepTail, row[6], row[7])) << row[0];
-        EXPECT_TRUE(DeepPartIs(read.split.deepOffset, row[8], row[9])) << row[0];
+        EXPECT_TRUE(DeepPartIs(read.split, row)) << row[0];
     }
 }
 
