@@ -177,6 +177,8 @@ BENCHMARK_CAPTURE(CalculateEdge, hair_below_one, "0.99999999999999999999");
 BENCHMARK_CAPTURE(CalculateEdge, hair_above_half, "0.5000000000000000000001");
 BENCHMARK_CAPTURE(CalculateEdge, hair_below_half, "0.4999999999999999999");
 BENCHMARK_CAPTURE(CalculateEdge, subnormal_tail_below_one, "0." + std::string(4945, '9') + "5");
+BENCHMARK_CAPTURE(CalculateEdge, subnormal_tail, "1e-4950");
+BENCHMARK_CAPTURE(CalculateEdge, subnormal_z, "0.5" + std::string(4948, '0') + "1");
 BENCHMARK(CalculateUniform);
 BENCHMARK(CalculateAtCuts);
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_tiny_z, ExactCutText(1e-300L, 1e-200L));

@@ -16,12 +16,13 @@ namespace normq {
 namespace {
 
 // Twice the distance of digits 10 to 18 from the cut at 499999999.5 up to which the exact side
-// is decided: 2.5 units of the 18th digit, which catches every z within 2 units (at least 18.4
-// ulp) of the cut, beyond the fast path's bound (normal_quantile.cpp) and the target's half ulp.
-constexpr int kNearCut = 5;
-// A z whose 18-digit rounding lies within 2.5 units of the cut lies within 3 units of it, at most
-// 552 ulp (a unit is 9.2 to 184 ulp).
-constexpr int kCutReach = 560;
+// is decided: 3.5 units of the 18th digit, which catches every z within 3 units (at least 27.6
+// ulp) of the cut: the fast path's largest bound (normal_quantile.cpp) and the target's half ulp
+// come to 17.1, and the rest is a margin for the figures that rest on measurement.
+constexpr int kNearCut = 7;
+// A z whose 18-digit rounding lies within 3.5 units of the cut lies within 4 units of it, at most
+// 736 ulp (a unit is 9.2 to 184 ulp).
+constexpr int kCutReach = 740;
 constexpr Extended kSmallestNormal = 0x1p-16382L;
 
 bool NearCut(Extended z, int trailing) {
@@ -40,8 +41,21 @@ bool NearCut(Extended z) {
 // is decided in 128 bits, and where that stays within its margin, from the typed digits.
 std::string ShownQuantile(const SplitProbability& p, std::string_view separator, FrontEnd& frontEnd,
                           const NormalFunctions& functions, const TypedParts* typed) {
-    Extended z = p.offset > 0 && p.offset < kTinyOffset ? TinyQuantile(p)
-                                                        : NormalQuantile(p, frontEnd, functions);
+    // The offset may round to 0 in extended while its scaled part still gives a subnormal z.
+    if (p.Offset().high > 0 && p.offset < kTinyOffset) {
+        Extended below = 0;
+        Extended above = 0;
+        Extended z = TinyQuantile(p, below, above);
+        if (above != 0 && typed != nullptr) {
+            const int side = ExactSideOfMidpoint(*typed, TypedPart::kOffset, below, above);
+            if (side != 0) {
+                const Extended settled = side > 0 ? above : below;
+                z = p.aboveHalf ? settled : -settled;
+            }
+        }
+        return FormatGeneral(z, separator);
+    }
+    const Extended z = NormalQuantile(p, frontEnd, functions);
     int trailing = 0;
     std::string shown = FormatGeneral(z, separator, &trailing);
     Extended below = 0;

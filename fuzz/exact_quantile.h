@@ -30,9 +30,7 @@ using QuietPolicy = boost::math::policies::policy<
 struct ExactQuantile {
     // 0 < p < 1 exactly, and min(p, 1 - p) does not round to zero in extended.
     bool accepted = false;
-    bool half = false;           // p is exactly 1/2
-    bool subnormalTail = false;  // min(p, 1 - p) below 1e-4940: only 1e-4 relative is asked
-    bool lowZ = false;           // |z| below the smallest normal extended
+    bool half = false;  // p is exactly 1/2
     Real z;
     Real tail;    // min(p, 1 - p), rounded once from the exact decimal
     Real offset;  // |p - 1/2|, likewise
@@ -182,7 +180,6 @@ inline ExactQuantile ComputeExactQuantile(std::string_view typed, std::string_vi
         return result;
     }
     result.accepted = true;
-    result.subnormalTail = tail < Real("1e-4940");
 
     Real& offset = result.offset;
     offset = Real(1) / 2 - tail;  // below p = 0.1 it has no cancellation to fear
@@ -203,8 +200,6 @@ inline ExactQuantile ComputeExactQuantile(std::string_view typed, std::string_vi
             result.z = -result.z;
         }
     }
-    const Real magnitude = abs(result.z);
-    result.lowZ = mpfr_cmp_si_2exp(magnitude.backend().data(), 1, kExtendedMinExponent) < 0;
     result.inputSpread =
         detail::HalfStep(offset < tail ? offset : tail) / boost::math::pdf(normal, result.z);
     return result;

@@ -25,11 +25,9 @@ namespace {
 
 using normq::fuzz::Real;
 
-// How far the conversion's parts hold the typed tail and offset: 2^-120 relative from 2^-16000
-// up, 2^-16446 below (their low parts rounded onto the subnormal spacing there).
+// How far the conversion's parts hold the typed tail and offset: 2^-120 relative, below 2^-16000
+// as well (held scaled there).
 constexpr long kPartsRelative = -120;
-constexpr long kPartsFloor = -16000;
-constexpr long kPartsAbsolute = -16446;
 
 // The separator of the input being run, for the failure report.
 const char* g_separator = ".";
@@ -152,31 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Real shown = ReadShown(outcome.value, separator);
     const Real error = abs(shown - reference.z);
     const std::string z = reference.z.str(25, std::ios_base::scientific);
-    if (reference.subnormalTail) {  // min(p, 1 - p) holds few bits: finite and within 1e-4
-        if (!(error <= abs(reference.z) / 10000)) {
-            Fail("differs by more than 1e-4 in the subnormal tail", typed, line, z);
-        }
-        return 0;
-    }
-    if (reference.lowZ) {  // z below the normal range: the parts hold p - 1/2 to half a subnormal
-        // step, which moves z by sqrt(2 pi) / 2 steps, and z is rounded once: two steps
-        const Real slack = 2 * PowerOfTwo(normq::fuzz::kExtendedSubnormalStep);
-        const std::string low = Shown(reference.z - slack, separator);
-        const std::string high = Shown(reference.z + slack, separator);
-        if (!(ReadShown(low, separator) <= shown && shown <= ReadShown(high, separator))) {
-            Fail("outside what z within two subnormal steps shows", typed, line,
-                 low + " .. " + high);
-        }
-        return 0;
-    }
     Real other;
     const Real target = RoundToExtended(reference.z, other);
     const std::string expected = Shown(target, separator);
     if (outcome.value != expected) {
         // The other side of the midpoint only where the parts cannot tell: z that near it.
         const Real part = reference.offset < reference.tail ? reference.offset : reference.tail;
-        const Real partError = part < PowerOfTwo(kPartsFloor) ? PowerOfTwo(kPartsAbsolute)
-                                                              : part * PowerOfTwo(kPartsRelative);
+        const Real partError = part * PowerOfTwo(kPartsRelative);
         const boost::math::normal_distribution<Real, normq::fuzz::QuietPolicy> normal;
         const Real allowance =
             partError / boost::math::pdf(normal, reference.z) + abs(reference.z) * Real("1e-45");

@@ -38,11 +38,14 @@
 // relative bounds the truncation by that (196 steps at x = 3, 17 at 150). Q's error: 2^-109.6 +
 // 2^-111.9 + 2^-113 + 3 roundings < 2^-109.
 //
-// The typed parts are exact within 2^-120 relative where the conversion keeps their low parts,
-// and within 2^-16446 absolute where a part falls below 2^-16000. The decision compares with a
-// margin of 2^-96 relative plus 2^-16445 absolute, more than the sum of all the bounds above; a
-// difference within the margin is left undecided (0), which for the 128-bit figures means the
-// exact z within about 2^-32 ulp of c'.
+// The typed parts are exact within 2^-120 relative with their low parts: below 2^-16000, where
+// the low part would meet the subnormal grid, the conversion gives them scaled by 2^16384
+// (SplitProbability::Tail and Offset), and the comparison scales the typed part and Q(c') or
+// A(c') to the same power of two, exactly. Only parts built by hand without that scale carry
+// an absolute error of up to 2^-16446 instead. The decision compares with a margin of 2^-96
+// relative, plus 2^-16445 absolute for such an unscaled part, more than the sum of all the
+// bounds above; a difference within the margin is left undecided (0), which for the 128-bit figures
+// means the exact z within about 2^-32 ulp of c'.
 #include "numeric/cut_decision.h"
 
 #include <cmath>
@@ -70,6 +73,8 @@ constexpr Extended kRescaleAbove = 0x1p4000L;
 constexpr int kRescaleBy = -4000;
 constexpr Extended kDecisionMargin = 0x1p-96L;
 constexpr int kMinSubnormalExponent = -16445;
+// Twice TinyQuantile's bound on n's error, 2^-55 of a step.
+constexpr Extended kTinyUndecided = 0x1p-54L;
 
 DoubleExtended Scale(DoubleExtended x, int e) { return {std::ldexp(x.hi, e), std::ldexp(x.lo, e)}; }
 
@@ -113,10 +118,12 @@ DoubleExtended CentralArea(DoubleExtended x) {
     return Scale(Multiply(Multiply(sum, factor.m), kInvSqrtTwoPi), factor.exponent);
 }
 
-Scaled UpperTail(DoubleExtended x) {
-    if (x.hi < kContinuedFractionFrom) {
-        return {Subtract(Exact(0.5L), CentralArea(x)), 0};
-    }
+Scaled Density(const DoubleExtended& x) {
+    const Scaled factor = GaussianFactor(x);
+    return {Multiply(factor.m, kInvSqrtTwoPi), factor.exponent};
+}
+
+DoubleExtended MillsRatio(DoubleExtended x) {
     // Convergents A_n / B_n: A_-1 = 1, A_0 = 0, B_-1 = 0, B_0 = 1; a_1 = 1, a_n = n - 1.
     DoubleExtended a0 = Exact(1), a1 = Exact(0), b0 = Exact(0), b1 = Exact(1);
     DoubleExtended ratio = Exact(0);
@@ -136,20 +143,30 @@ Scaled UpperTail(DoubleExtended x) {
             break;
         }
     }
-    const Scaled factor = GaussianFactor(x);
-    return {Multiply(Multiply(ratio, factor.m), kInvSqrtTwoPi), factor.exponent};
+    return ratio;
+}
+
+Scaled UpperTail(DoubleExtended x) {
+    if (x.hi < kContinuedFractionFrom) {
+        return {Subtract(Exact(0.5L), CentralArea(x)), 0};
+    }
+    const Scaled density = Density(x);
+    return {Multiply(MillsRatio(x), density.m), density.exponent};
 }
 
 }  // namespace wide
 
 namespace {
 
-// +1 when typed > reference beyond the margin, -1 when below it, 0 within: both scaled by 2^-e.
-int Compare(Extended high, Extended low, DoubleExtended reference, int e) {
-    const DoubleExtended typed = FastTwoSum(std::ldexp(high, e), std::ldexp(low, e));
+// +1 when the typed part > reference x 2^referenceExponent beyond the margin, -1 when below it,
+// 0 within. A part that the conversion held only to the subnormal grid adds 2^-16445 to it.
+int Compare(const ScaledPart& part, DoubleExtended reference, int referenceExponent) {
+    const int e = part.exponent - referenceExponent;
+    const DoubleExtended typed = FastTwoSum(std::ldexp(part.high, e), std::ldexp(part.low, e));
     const DoubleExtended difference = Subtract(typed, reference);
-    const Extended margin =
-        std::fabs(reference.hi) * kDecisionMargin + std::ldexp(1.0L, kMinSubnormalExponent + e);
+    const Extended grid =
+        part.exponent == 0 ? std::ldexp(1.0L, kMinSubnormalExponent - referenceExponent) : 0;
+    const Extended margin = std::fabs(reference.hi) * kDecisionMargin + grid;
     if (difference.hi > margin) {
         return 1;
     }
@@ -169,27 +186,36 @@ int SideOfMidpoint(const SplitProbability& p, Extended below, Extended above) {
         }
         // Below 2^-64, A(x) = x / sqrt(2 pi) (1 - x^2/6 + ...) to 2^-130.
         const DoubleExtended area = e != 0 ? Multiply(x, kInvSqrtTwoPi) : wide::CentralArea(x);
-        return Compare(p.offset, p.offsetLow, area, e);
+        return Compare(p.Offset(), area, -e);
     }
     if (e != 0 || x.hi < 0.5L) {
         return 0;
     }
     const wide::Scaled tail = wide::UpperTail(x);
     // A tail above Q(c') puts |z| below c'.
-    return -Compare(p.tail, p.tailLow, tail.m, -tail.exponent);
+    return -Compare(p.Tail(), tail.m, tail.exponent);
 }
 
-Extended TinyQuantile(const SplitProbability& p) {
-    // z in units of the smallest subnormal, n = sqrt(2 pi) d 2^16445 < 2^63, rounded to an
-    // integer exactly: n.hi - floor(n.hi) is exact and a multiple of ulp(n.hi), which n.lo
-    // cannot outweigh except at exactly one half.
-    const DoubleExtended d = FastTwoSum(std::ldexp(p.offset, -kMinSubnormalExponent),
-                                        std::ldexp(p.offsetLow, -kMinSubnormalExponent));
+Extended TinyQuantile(const SplitProbability& p, Extended& below, Extended& above) {
+    // z in units of the smallest subnormal, n = sqrt(2 pi) d 2^16445 < 2^64, rounded to an
+    // integer: n.hi - floor(n.hi) is exact and a multiple of ulp(n.hi), which n.lo cannot
+    // outweigh except at exactly one half; n + 1 <= 2^64 is still exact. d comes scaled, within
+    // 2^-120 relative, and the product adds 2^-124: n is within 2^-55 of the exact one, so within
+    // 2^-54 of a step's midpoint the side is left to the exact decision.
+    const ScaledPart offset = p.Offset();
+    const int e = offset.exponent - kMinSubnormalExponent;
+    const DoubleExtended d = FastTwoSum(std::ldexp(offset.high, e), std::ldexp(offset.low, e));
     const DoubleExtended n = Multiply(d, kSqrtTwoPi);
     Extended whole = std::floor(n.hi);
     const Extended fraction = n.hi - whole;
     const bool up = fraction > 0.5L ||
                     (fraction == 0.5L && (n.lo > 0 || (n.lo == 0 && std::fmod(whole, 2) != 0)));
+    below = 0;
+    above = 0;
+    if (std::fabs(Add(Exact(fraction - 0.5L), Exact(n.lo)).hi) <= kTinyUndecided) {
+        below = std::ldexp(whole, kMinSubnormalExponent);
+        above = std::ldexp(whole + 1, kMinSubnormalExponent);
+    }
     if (up) {
         whole += 1;
     }

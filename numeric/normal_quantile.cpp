@@ -37,15 +37,29 @@
 //   2.5 <= |z| < 6.8: 2 (2.9 + 0.5) * 0.137 + 0.5 < 1.5 ulp;
 //   6.8 <= |z| < 40 (bisection from about 7): 2 (3.3 + 0.5) / 46 + 0.5 + 0.01 < 0.7 ulp;
 //   40 <= |z| <= 150.66 (the last normal tail): 2 (3.3 + 0.5) / 1600 + 0.5 + 0.12 < 0.7 ulp.
-// Each is below 17.9 ulp, which with the correctly rounded z's own half ulp stays within the
-// 18.4 ulp that the check at a cut catches (calc_command.cpp).
+// A subnormal tail, q < 2^-16382 (150.66 < |z| < 150.96), leaves F and t with a few bits at most,
+// and the solve above z within about 2^-15 relative (0.005 at the smallest subnormal).
+// DeepTail closes it with Newton's method on log Q(x) = log t, x = |z|, from the tail held scaled
+// (its 64 + 58 bits) and Q, phi and R = Q / phi at 128 bits (cut_decision.h's wide::):
+//     x' = x - R(x) log(t / Q(x)).
+// g(x) = log Q(x) - log t has g' = -1/R, near -x, and g'' = (x R - 1) / R^2, near -1, so a step
+// leaves e^2 / (2x) of an error e: 0.005 becomes 8e-8, then 2e-17. It stops after the step
+// whose correction is below 2^-38 |z| (below 2^-30.7): the error left is at most (2^-30.7)^2 / 300,
+// below 2^-69, while ulp(z) = 2^-56 there. The step's own error: t / Q within 2^-98.9 relative
+// (t 2^-120, Q 2^-99, the quotient 2^-124), log1p's and the product's roundings of a correction
+// below 2^-30.7, all times R < 1/150: below 2^-100 absolute. With the rounding of z + step,
+//   150.66 < |z| < 150.96: 0.5 + 2^-13 + 2^-44 < 0.51 ulp.
+// Each is below 16.6 ulp, which with the correctly rounded z's own half ulp stays well within the
+// 27.6 ulp that the check at a cut catches (calc_command.cpp).
 // tests/numeric/fast_path_bound_test.cpp samples each branch, its worst stretch most, against
-// mpmath and holds it to these figures. Below the normal range (|p - 1/2| < 2^-16384) the command
-// takes z from TinyQuantile instead.
+// mpmath and holds it to these figures. Where z lies on the subnormals' spacing (|p - 1/2| <
+// 2^-16383) the command takes z from TinyQuantile instead.
 #include "numeric/normal_quantile.h"
 
 #include <cmath>
 
+#include "numeric/cut_decision.h"
+#include "numeric/double_extended.h"
 #include "numeric/normal_distribution.h"
 #include "numeric/solvers.h"
 
@@ -65,6 +79,35 @@ Extended Solve(RealFunction f, RealFunction df, Extended target, FrontEnd& front
     return z + (target - f(z)) / df(z);
 }
 
+constexpr Extended kSmallestNormal = 0x1p-16382L;
+// DeepTail's passes: from 0.005 off, three reach the stop; the cap only bounds a failed search.
+constexpr int kDeepPasses = 8;
+constexpr Extended kDeepConverged = 0x1p-38L;
+
+// The lower-tail z < -150.66 for the tail t held scaled, from z within a few parts in 10^5:
+// Newton's method on log Q(-z) = log t (the derivation above).
+Extended DeepTail(Extended z, const ScaledPart& t) {
+    using namespace double_extended;
+    const DoubleExtended typed = FastTwoSum(t.high, t.low);
+    for (int pass = 0; pass < kDeepPasses; ++pass) {
+        const DoubleExtended x = {-z, 0};
+        const DoubleExtended ratio = wide::MillsRatio(x);
+        const wide::Scaled density = wide::Density(x);
+        const DoubleExtended q = Multiply(ratio, density.m);
+        // t / Q, both scaled: their exponents differ by a few units, as t / Q is near 1.
+        const DoubleExtended quotient = Divide(typed, q);
+        const int e = t.exponent - density.exponent;
+        const Extended excess =
+            (std::ldexp(quotient.hi, e) - 1) + std::ldexp(quotient.lo, e);  // t / Q - 1
+        const Extended step = ratio.hi * std::log1p(excess);
+        z += step;
+        if (std::fabs(step) <= kDeepConverged * std::fabs(z)) {
+            break;
+        }
+    }
+    return z;
+}
+
 }  // namespace
 
 Extended NormalQuantile(const SplitProbability& p, FrontEnd& frontEnd, const NormalFunctions& f) {
@@ -72,15 +115,25 @@ Extended NormalQuantile(const SplitProbability& p, FrontEnd& frontEnd, const Nor
         const Extended z = Solve(f.signedArea, f.pdf, p.offset, frontEnd);
         return p.aboveHalf || z == 0 ? z : -z;  // p = 1/2 gives +0
     }
-    const Extended z = Solve(f.cdf, f.pdf, p.tail, frontEnd);
+    Extended z = Solve(f.cdf, f.pdf, p.tail, frontEnd);
+    if (const ScaledPart t = p.Tail(); p.tail < kSmallestNormal && t.exponent != 0) {
+        z = DeepTail(z, t);
+    }
     return p.aboveHalf ? -z : z;
 }
 
 Extended NormalQuantile(Extended p, FrontEnd& frontEnd) {
     // For p >= 1/4 both differences are exact in binary floating point (Sterbenz); below, the
-    // offset is rounded once and only the tail, p itself, is used.
+    // offset is rounded once and only the tail, p itself, is used, scaled where it is subnormal.
     const bool aboveHalf = p > 0.5L;
-    return NormalQuantile({aboveHalf ? 1 - p : p, std::fabs(p - 0.5L), aboveHalf}, frontEnd);
+    SplitProbability split;
+    split.tail = aboveHalf ? 1 - p : p;
+    split.offset = std::fabs(p - 0.5L);
+    split.aboveHalf = aboveHalf;
+    if (split.tail < kDeepPart) {
+        split.deep = std::ldexp(split.tail, -kDeepExponent);
+    }
+    return NormalQuantile(split, frontEnd);
 }
 
 }  // namespace normq

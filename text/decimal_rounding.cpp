@@ -261,7 +261,8 @@ Extended Compose(bool negative, U128 magnitude, int exponent) {
     return value;
 }
 
-RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent) {
+// twos scales the result by 2^twos before its rounding: a shift of the bits' weight alone.
+RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent, int twos) {
     const std::size_t kept = digits.size() < kLeadingDigits ? digits.size() : kLeadingDigits;
     const std::size_t first = kept < kExactIntegerDigits ? kept : kExactIntegerDigits;
     const U128 leading = static_cast<U128>(DigitsValue(digits.substr(0, first))) *
@@ -300,7 +301,7 @@ RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent) {
     // X x 2^(j + exponent - 1) is the value; Y = X's top bits, its last bit worth 2^unit.
     const int cut = TopBit(x) - kTopBit;
     const U128 y = BitsFrom(x, cut);
-    const int unit = j + power.exponent - 1 + cut;
+    const int unit = j + power.exponent - 1 + cut + twos;
     const int ulp = unit + 62 > kSmallestUlpExponent ? unit + 62 : kSmallestUlpExponent;
     const int r = ulp - unit;  // Y's bits below the last one kept
     if (r > kTopBit + 2) {
@@ -317,7 +318,7 @@ RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent) {
         up = false;
     } else {
         const int side =
-            CompareWithHalfway(digits, sticky, exponent, static_cast<std::uint64_t>(m), ulp);
+            CompareWithHalfway(digits, sticky, exponent, static_cast<std::uint64_t>(m), ulp - twos);
         up = side > 0 || (side == 0 && (m & 1) != 0);
     }
     const U128 rounded = m + (up ? 1 : 0);
@@ -348,7 +349,18 @@ RoundedDecimal NearestExtended(std::string_view digits, bool sticky, DecimalExpo
         scale <= kExactPowersOfTen) {
         return ShortExact(DigitsValue(digits), scale);
     }
-    return Scaled(digits, sticky, e);
+    return Scaled(digits, sticky, e, 0);
+}
+
+RoundedDecimal NearestExtendedScaled(std::string_view digits, bool sticky, DecimalExponent exponent,
+                                     int twos) {
+    if (!sticky) {
+        digits = digits.substr(0, digits.find_last_not_of('0') + 1);
+    }
+    if (digits.empty() || exponent < kUnderflowExponent - 1 || exponent > kOverflowExponent) {
+        return {};
+    }
+    return Scaled(digits, sticky, static_cast<int>(exponent), twos);
 }
 
 }  // namespace normq::detail

@@ -27,4 +27,10 @@ struct RoundedDecimal {
 // zero below the normal range; throws EConvertError beyond the extended range.
 RoundedDecimal NearestExtended(std::string_view digits, bool sticky, DecimalExponent exponent);
 
+// The same for 0.D x 10^exponent x 2^twos, rounded once, for a part that extended alone would
+// hold only to the subnormal spacing: with twos a little above 16,000 the result and its low part
+// are normal, and `low` holds 2^-122 relative. 0 below 10^-4952 (exponent < -4951).
+RoundedDecimal NearestExtendedScaled(std::string_view digits, bool sticky, DecimalExponent exponent,
+                                     int twos);
+
 }  // namespace normq::detail

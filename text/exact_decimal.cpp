@@ -26,6 +26,25 @@ struct Decimal {
 
 RoundedDecimal Round(const Decimal& d) { return NearestExtended(d.digits, d.sticky, d.exponent); }
 
+// The part d again, scaled into the normal range, into split's deep parts: where it came out
+// below 2^-16000 its low part would meet the subnormal grid. Only 0 < p < 10^-4817, or p that
+// near 1 or 1/2, come here.
+[[gnu::cold]] [[gnu::noinline]] void SetDeep(const Decimal& d, SplitProbability& split) {
+    const RoundedDecimal scaled =
+        NearestExtendedScaled(d.digits, d.sticky, d.exponent, -kDeepExponent);
+    split.deep = scaled.value;
+    split.deepLow = scaled.low;
+}
+
+// Round(d), with split's deep parts set where the part is that small.
+RoundedDecimal RoundPart(const Decimal& d, SplitProbability& split) {
+    const RoundedDecimal rounded = Round(d);
+    if (rounded.value < kDeepPart) {
+        SetDeep(d, split);
+    }
+    return rounded;
+}
+
 // Appends the digits of 1 - 0.W to `out`, W the kept digits and `sticky` any nonzero digits
 // beyond them: the nines' complement of every digit, plus one unit in the place of the last
 // nonzero digit when nothing follows it. When a tail follows, 1 - 0.W lies strictly between the
@@ -59,11 +78,12 @@ Decimal OneMinus(std::string_view digits, bool sticky, std::string& scratch) {
 }
 
 // 10^-(1 + run) x (1 - 0.R), rounded, R the digits after a run of nines: 1 - p for
-// p = 0.9 9...9 R, and 1/2 - p for p = 0.4 9...9 R.
-RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch) {
+// p = 0.9 9...9 R, and 1/2 - p for p = 0.4 9...9 R; the deep parts as RoundPart sets them.
+RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch,
+                                   SplitProbability& split) {
     Decimal complement = OneMinus(rest.digits, rest.sticky, scratch);
     complement.exponent -= 1 + static_cast<DecimalExponent>(rest.run);
-    return Round(complement);
+    return RoundPart(complement, split);
 }
 
 // 1/2 - p for 0 < p < 0.1, p = 0.D x 10^E and `p` rounded.
@@ -135,6 +155,9 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
     RoundedDecimal offset;
     SplitProbability& split = read.split;
     if (exponent < 0) {
+        if (value.value < kDeepPart) {
+            SetDeep({digits, significant.sticky, exponent}, split);
+        }
         offset = HalfMinusSmall(significant, exponent, value, scratch);
     } else {
         // 0.1 <= p < 1: E = 0, so digit positions are those after the separator.
@@ -142,19 +165,21 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
         const bool differenceIsZero = difference.digits.empty() && !difference.sticky;
         split.aboveHalf = first > '5' || (first == '5' && !differenceIsZero);
         if (split.aboveHalf) {
-            tail = first == '9' ? ComplementPastNines(difference, scratch)
+            // Below 0.9 the tail is above 0.1 and the offset above 0.04 or so: never deep.
+            tail = first == '9' ? ComplementPastNines(difference, scratch, split)
                                 : Round(OneMinus(digits, significant.sticky, scratch));
             if (first == '5') {
                 // p = 0.5 0...0 R: p - 1/2 = 10^-(1 + run) x 0.R.
-                offset = NearestExtended(difference.digits, difference.sticky,
-                                         -1 - static_cast<DecimalExponent>(difference.run));
+                offset = RoundPart({difference.digits, difference.sticky,
+                                    -1 - static_cast<DecimalExponent>(difference.run)},
+                                   split);
             } else {
                 scratch.assign(digits);
                 scratch.front() = static_cast<char>(first - 5);
                 offset = Round({scratch, significant.sticky, 0});
             }
         } else if (first == '4') {
-            offset = ComplementPastNines(difference, scratch);
+            offset = ComplementPastNines(difference, scratch, split);
         } else if (first < '4') {
             // 1 - p has a first digit of 6 or more; 1/2 - p takes 5 from it.
             const Decimal complement = OneMinus(digits, significant.sticky, scratch);

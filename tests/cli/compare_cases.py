@@ -10,32 +10,13 @@ Usage: compare_cases.py NORMQ_CLI CASES_TSV
 import os
 import subprocess
 import sys
-from fractions import Fraction
 
 LOCALES = {".": "C.UTF-8", ",": "de_DE.UTF-8"}
 SHOWN_FAILURES = 30
 
-if hasattr(sys, "set_int_max_str_digits"):  # the z of the lowz cases run to 4,966 digits
-    sys.set_int_max_str_digits(0)
-
-
-def parse_general(text, sep):
-    """The exact value of a general-format text (raises ValueError for anything else)."""
-    return Fraction(text.replace(sep, ".").replace("E", "e"))
-
-
-def agrees(actual, expected, tolerance, sep):
+def agrees(actual, expected, tolerance):
     if tolerance == "exact":
         return actual == expected
-    try:
-        a, e = parse_general(actual, sep), parse_general(expected, sep)
-    except ValueError:
-        return False
-    if tolerance == "rel1e-4":  # a subnormal tail: finite and within 1e-4 relative
-        return abs(a - e) <= abs(e) / 10**4
-    if tolerance.startswith("lowz:"):  # z below the normal range: within a few subnormal steps
-        low, high = (parse_general(bound, sep) for bound in tolerance.split(":")[1:])
-        return low <= a <= high
     raise ValueError(f"unknown tolerance {tolerance!r}")
 
 
@@ -65,7 +46,7 @@ def main():
             return 1
         for (text, expected, tolerance), actual in zip(group, got):
             total += 1
-            if agrees(actual, expected, tolerance, sep):
+            if agrees(actual, expected, tolerance):
                 continue
             failures += 1
             if failures <= SHOWN_FAILURES:

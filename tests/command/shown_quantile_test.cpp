@@ -16,9 +16,9 @@ TEST(ShownQuantile, ShowsTheCorrectlyRoundedDigitsNearEveryCut) {
     const auto rows = ReadRows(NORMQ_NEAR_CUT_PARTS);
     ASSERT_FALSE(rows.empty()) << NORMQ_NEAR_CUT_PARTS;
     for (const auto& r : rows) {
-        const SplitProbability p = ReadSplitProbability(r, 1);
+        const SplitProbability p = ReadSplitProbability(r, {1, 5, 9, 3, 7});
         RecordingFrontEnd frontEnd;
-        EXPECT_EQ(ShownQuantile(p, r[0], frontEnd), r[6]) << "tail " << r[1] << " offset " << r[3];
+        EXPECT_EQ(ShownQuantile(p, r[0], frontEnd), r[10]) << "tail " << r[1] << " offset " << r[5];
         EXPECT_TRUE(frontEnd.calls.empty());
     }
 }

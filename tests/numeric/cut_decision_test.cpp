@@ -27,14 +27,14 @@ std::vector<Row> Rows(const std::string& kind) {
 }
 
 // Built at c' + delta ulp in every branch, from the tiny area through the continued fraction to
-// a subnormal tail, on both sides of 1/2: the side is always right, and undecided only where the
-// row allows it (|delta| of 1e-15 ulp, or a tail whose low part the conversion cannot keep).
+// a tail at the smallest subnormal, on both sides of 1/2: the side is always right, and
+// undecided only where the row allows it (|delta| of 1e-15 ulp).
 TEST(SideOfMidpoint, DecidesTheSideOfEveryBuiltCase) {
     const auto rows = Rows("side");
     ASSERT_GT(rows.size(), 100u);
     for (const auto& r : rows) {
-        const int side =
-            SideOfMidpoint(ReadSplitProbability(r, 3), ReadBinary(r[1]), ReadBinary(r[2]));
+        const int side = SideOfMidpoint(ReadSplitProbability(r, {3, 5, 7, 10, 12}),
+                                        ReadBinary(r[1]), ReadBinary(r[2]));
         const int expected = std::atoi(r[8].c_str());
         if (side == 0 && r[9] == "1") {
             continue;
@@ -60,6 +60,12 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
         } else if (r[1] == "area") {
             got = {wide::CentralArea(x), 0};
             bound = 0x1p-108L;
+        } else if (r[1] == "density") {
+            got = wide::Density(x);
+            bound = 0x1p-106L;
+        } else if (r[1] == "mills") {
+            got = {wide::MillsRatio(x), 0};
+            bound = 0x1p-110L;
         } else {
             got = wide::UpperTail(x);
             bound = 0x1p-99L;
@@ -72,27 +78,65 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
 }
 
 // Where |p - 1/2| is below 2^-16384, z is sqrt(2 pi) (p - 1/2) rounded once onto the fixed
-// spacing of the subnormals, ties to even.
+// spacing of the subnormals, ties to even: from the offset as extended holds it, or from the
+// scaled offset (x 2^16384) that the conversion gives there, whose bits the subnormal loses.
 TEST(TinyQuantile, RoundsOntoTheSubnormalSpacing) {
     const Extended step = std::ldexp(Extended{1}, -16445);
+    const Extended scaledStep = std::ldexp(Extended{1}, -61);  // a step times 2^16384
+    // n + 1/2 steps over sqrt(2 pi): the low part alone decides which integer is nearer.
+    const Extended halfway = 1000.5L / 2.506628274631000502415765284811045253L * scaledStep;
     struct Case {
+        const char* name;
         Extended offset;
-        Extended expectedSteps;  // round(sqrt(2 pi) k): 2.5066 -> 3, 7.5199 -> 8, 25.066 -> 25
+        Extended deep;  // the offset x 2^16384, and what that left
+        Extended deepLow;
+        Extended expectedSteps;  // nint(sqrt(2 pi) d / step), mpmath
     };
-    for (const Case c : {Case{step, 3}, Case{3 * step, 8}, Case{10 * step, 25},
-                         Case{std::ldexp(Extended{1}, -16385), 0}}) {
+    const Case cases[] = {
+        {"one_step", step, 0, 0, 3},  // 2.5066
+        {"three_steps", 3 * step, 0, 0, 8},
+        {"ten_steps", 10 * step, 0, 0, 25},
+        // 2^-16385 sqrt(2 pi), still subnormal: nint(sqrt(2 pi) 2^60) steps
+        {"top_of_the_subnormals", std::ldexp(Extended{1}, -16385), 0, 0, 0x281b263fec4e0b2dULL},
+        // 1.4 steps: extended holds 1 step (3), the scaled part 3.509
+        {"scaled_1.4_steps", step, 1.4L * scaledStep, 0, 4},
+        // 0.45 steps rounds to 0 in extended, and z = 1.128 steps to one
+        {"scaled_under_the_subnormals", 0, 0.45L * scaledStep, 0, 1},
+        {"low_part_above_halfway", 0, halfway, std::ldexp(scaledStep, -48), 1001},
+        {"low_part_below_halfway", 0, halfway, -std::ldexp(scaledStep, -48), 1000},
+    };
+    for (const Case& c : cases) {
         SplitProbability p;
+        p.tail = 0.5L;
         p.offset = c.offset;
+        p.deep = c.deep;
+        p.deepLow = c.deepLow;
         p.aboveHalf = true;
-        const Extended z = TinyQuantile(p);
-        if (c.expectedSteps != 0) {
-            EXPECT_EQ(z, c.expectedSteps * step);
-        } else {  // 2^-16385 sqrt(2 pi), still subnormal: nint(sqrt(2 pi) 2^60) steps (mpmath)
-            EXPECT_EQ(z, 0x281b263fec4e0b2dULL * step);
-        }
+        Extended below = -1;
+        Extended above = -1;
+        const Extended z = TinyQuantile(p, below, above);
+        EXPECT_EQ(z, c.expectedSteps * step) << c.name;
+        EXPECT_EQ(below, 0) << c.name;
+        EXPECT_EQ(above, 0) << c.name;
         p.aboveHalf = false;
-        EXPECT_EQ(TinyQuantile(p), -z);
+        EXPECT_EQ(TinyQuantile(p, below, above), -z) << c.name;
     }
+}
+
+// z within 2^-54 of a step's midpoint: the parts cannot tell, and the steps around it go to the
+// exact decision. The offset is 1000.5 steps over sqrt(2 pi), scaled, to 2^-128 (mpmath).
+TEST(TinyQuantile, LeavesAMidpointItCannotTellToTheExactDecision) {
+    const Extended step = std::ldexp(Extended{1}, -16445);
+    SplitProbability p;
+    p.tail = 0.5L;
+    p.deep = 0xc79224ea1dbc8b9fp-116L;
+    p.deepLow = -0xcf18db24a9901b36p-181L;
+    p.aboveHalf = true;
+    Extended below = 0;
+    Extended above = 0;
+    TinyQuantile(p, below, above);
+    EXPECT_EQ(below, 1000 * step);
+    EXPECT_EQ(above, 1001 * step);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 const std::map<std::string, double> kBounds = {
     {"near_half", 9.0},       {"centre", 13.0},          {"cancelling_tail", 16.6},
     {"tail_polynomial", 3.7}, {"tail_exponential", 1.5}, {"tail_bracketed", 0.7},
-    {"far_tail", 0.7},
+    {"far_tail", 0.7},        {"subnormal_tail", 0.51},
 };
 
 TEST(FastPath, StaysWithinEachBranchsBound) {
@@ -32,6 +32,8 @@ TEST(FastPath, StaysWithinEachBranchsBound) {
         p.tail = ReadBinary(r[1]);
         p.offset = ReadBinary(r[2]);
         p.aboveHalf = r[3] == "1";
+        p.deep = ReadBinary(r[6]);
+        p.deepLow = ReadBinary(r[7]);
         const DoubleExtended exact = {ReadBinary(r[4]), ReadBinary(r[5])};
         RecordingFrontEnd frontEnd;
         const Extended z = NormalQuantile(p, frontEnd);
@@ -43,7 +45,7 @@ TEST(FastPath, StaysWithinEachBranchsBound) {
         EXPECT_LE(error, kBounds.at(r[0])) << r[0] << ": tail " << r[1] << " offset " << r[2];
     }
     for (const auto& [branch, error] : worst) {
-        std::printf("%-17s largest error %.2f ulp (bound %.1f)\n", branch.c_str(), error,
+        std::printf("%-17s largest error %.2f ulp (bound %.2f)\n", branch.c_str(), error,
                     kBounds.at(branch));
     }
 }

@@ -63,9 +63,11 @@ const Case kCases[] = {
     {{"p_1em300"}, 1e-300L, -37.0470962993611992372239L, 16},
     {{"p_1em4000"}, 1e-4000L, -135.67985171756345255569L, 16},
     {{"just_below_one"}, 0.99999999999999999L, 8.494087954185327216516607L, 16},
-    // A subnormal p: Phi there is a multiple of 2^-16445, so it meets the target only to some
-    // 2e-11 of p, which moves z by 2e-11 / z^2 relative: about 9000 epsilons.
-    {{"subnormal_1em4940"}, 1e-4940L, -150.7901554327150021008923L, 1e5},
+    // A subnormal p: Phi there is a multiple of 2^-16445, which leaves the solve alone up to
+    // 1e-5 relative off; the tail scaled by 2^16384 closes it to the last place, down to the
+    // smallest p.
+    {{"subnormal_1em4940"}, 1e-4940L, -150.7901554327150021008923L, 16},
+    {{"smallest_subnormal"}, 0x1p-16445L, -150.9494581429579669867788L, 16},
 };
 
 TEST_P(NormalQuantileTable, MatchesReference) {

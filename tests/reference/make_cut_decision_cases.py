@@ -7,13 +7,13 @@ Two kinds of row, every extended value written as SIGNIFICAND:EXPONENT (an integ
 of two, read without the C library's locale-bound parsing):
 
   side  BELOW ABOVE TAIL TAIL_LOW OFFSET OFFSET_LOW ABOVE_HALF EXPECTED ALLOWED_UNDECIDED
+        DEEP_TAIL DEEP_TAIL_LOW DEEP_OFFSET DEEP_OFFSET_LOW
         BELOW < ABOVE are the extended values around the cut c nearest a random |z| in one of the
         branches (c' is their midpoint); p = Phi(+-(c' + delta ulp)) at 90 digits, and its parts
         are split as the conversion gives them: the part rounded to extended, and the rest rounded
-        to extended. EXPECTED is the side of c' that |z| lies on (the sign of delta);
-        ALLOWED_UNDECIDED says whether 0 (undecided) is acceptable: for |delta| of 1e-15 ulp, or
-        where the conversion's parts cannot tell (a tail below 2^-16382, or a part below 2^-16000
-        held only to the subnormal spacing and |delta| below 0.1).
+        to extended; below 2^-16000 the same again for the part times 2^16384 (0 above).
+        EXPECTED is the side of c' that |z| lies on (the sign of delta); ALLOWED_UNDECIDED says
+        whether 0 (undecided) is acceptable: for |delta| of 1e-15 ulp only.
   wide  FUNCTION X_HI X_LO M_HI M_LO EXPONENT
         the 128-bit normal functions at x = X_HI + X_LO: value = (M_HI + M_LO) 2^EXPONENT, rounded
         to 128 bits (as hi + lo) from mpmath at 90 digits.
@@ -37,8 +37,8 @@ HALF = Fraction(1, 2)
 
 # |z| ranges, one per branch of the decision: tiny (x below 2^-64, the area as x / sqrt(2 pi)),
 # z just above the smallest normal, the centre series, the tail as 1/2 minus the series (x < 3),
-# the continued fraction, deep tails whose q is normal but below 2^-16000, and the last
-# (subnormal q).
+# the continued fraction, deep tails whose q is normal but below 2^-16000, and the last two
+# (subnormal q, down to the smallest subnormal).
 REGIONS = [
     (Fraction(1, 10**4000), Fraction(1, 10**3990)),
     (Fraction(1, 2**16378), Fraction(1, 2**16376)),
@@ -50,7 +50,10 @@ REGIONS = [
     (Fraction(10), Fraction(148)),
     (Fraction(1495, 10), Fraction(1505, 10)),
     (Fraction(15085, 100), Fraction(1509, 10)),
+    (Fraction(1509, 10), Fraction(1509495, 10000)),
 ]
+DEEP_PART = Fraction(1, 2**16000)
+DEEP_SCALE = 2**16384
 DELTAS = [Fraction(-49, 100), Fraction(-1, 100), Fraction(-1, 10**6), Fraction(1, 10**6),
           Fraction(1, 100), Fraction(49, 100), Fraction(1, 10**15), Fraction(-1, 10**15)]
 # The texts of the report that found wrong digits: the exact p, as typed.
@@ -80,21 +83,23 @@ def parts(p):
     return split(tail) + split(abs(d)) + (1 if d > 0 else 0,)
 
 
+def deep(part):
+    """The part times 2^16384 as the conversion holds it below 2^-16000; 0 0 above."""
+    return split(part * DEEP_SCALE) if part < DEEP_PART else (Fraction(0), Fraction(0))
+
+
 def exact(v):
     return ref.to_fraction(v)
 
 
 def side_row(below, above, p, expected, delta):
     tail, tail_low, offset, offset_low, above_half = parts(p)
-    # Below 2^-16000 a part's low part is rounded onto the subnormal spacing: it holds the part
-    # within 2^-16446 only, too coarse for a fraction of an ulp of a z near 2^-16377.
-    part = offset if offset < Fraction(1, 4) else tail
-    allowed = (abs(delta) < Fraction(1, 10**12) or tail < Fraction(1, 2**16382)
-               or (part < Fraction(1, 2**16000) and abs(delta) < Fraction(1, 10)))
+    allowed = abs(delta) < Fraction(1, 10**12)
+    scaled = deep(min(p, 1 - p)) + deep(abs(p - HALF))
     return "\t".join(["side", ref.spelled(below), ref.spelled(above), ref.spelled(tail),
                       ref.spelled(tail_low), ref.spelled(offset), ref.spelled(offset_low),
                       str(above_half), str(expected),
-                      str(int(allowed))])
+                      str(int(allowed))] + [ref.spelled(v) for v in scaled])
 
 
 def built_row(rng, region, sign, delta):
@@ -133,6 +138,10 @@ def wide_row(function, x):
         value = mp.exp(-xm * xm / 2)
     elif function == "area":
         value = mp.ncdf(xm) - mp.mpf(1) / 2
+    elif function == "density":
+        value = mp.npdf(xm)
+    elif function == "mills":
+        value = mp.ncdf(-xm) / mp.npdf(xm)
     else:
         value = mp.ncdf(-xm)
     high, low, e = rounded_128(value)
@@ -159,10 +168,12 @@ def main():
             for delta in DELTAS:
                 rows.append(built_row(rng, region, sign, delta))
     # The worst regions of each function: the cancellation of 1/2 - A just below 3, the
-    # continued fraction's slowest convergence at 3, the largest exponents near 152.
+    # continued fraction's slowest convergence at 3, the largest exponents near 152 (where the
+    # deep tail's Newton steps take the density and the Mills ratio).
     for function, lo, hi in [("factor", 0, 3), ("factor", 100, 152), ("area", Fraction(1, 2**64), 1),
                              ("area", 1, 3), ("tail", Fraction(1, 2), 3), ("tail", 3, 10),
-                             ("tail", 10, 152)]:
+                             ("tail", 10, 152), ("density", 100, 152), ("mills", 3, 10),
+                             ("mills", 10, 152)]:
         for x in wide_points(rng, Fraction(lo), Fraction(hi), 25):
             rows.append(wide_row(function, x))
     header = "# kind\tcolumns (see tests/reference/make_cut_decision_cases.py)\n"

@@ -134,6 +134,21 @@ def rows():
                 cli.append((".", text,
                             ref.general_format(sign * (above if want > 0 else below), "."),
                             "exact"))
+    # z on the subnormals' spacing (p within 2^-16383 of 1/2): the midpoint of the steps n and
+    # n + 1, the offset (n + 1/2) steps over sqrt(2 pi) give or take eps, far below what the
+    # conversion's scaled parts tell.
+    step = Fraction(1, 2**16445)
+    for n in (0, 7, 1000, 2**40 + 3):
+        below, above = n * step, (n + 1) * step
+        reference = reference_part((below + above) / 2, True)
+        for sign in ((1,) if n == 0 else (1, -1)):
+            for eps in (30, 60):
+                for direction in (1, -1):
+                    D, E, part = typed_part(reference, direction * mp.mpf(10)**-eps, DIGITS)
+                    settled = above if side(D, E, reference, True) > 0 else below
+                    sep = "," if rng.random() < 0.3 else "."
+                    text = text_of(part, True, sign, rng).replace(".", sep)
+                    cli.append((sep, text, ref.general_format(sign * settled, sep), "exact"))
     return cli, sides
 
 

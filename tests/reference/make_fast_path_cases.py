@@ -3,11 +3,13 @@
 
     python3 tests/reference/make_fast_path_cases.py   # writes tests/data/fast_path_cases.tsv
 
-Each row: BRANCH TAIL OFFSET ABOVE_HALF Z_HI Z_LO, every extended value as SIGNIFICAND:EXPONENT.
+Each row: BRANCH TAIL OFFSET ABOVE_HALF Z_HI Z_LO DEEP_TAIL DEEP_TAIL_LOW, every extended value
+as SIGNIFICAND:EXPONENT.
 p is an exact decimal of 30 significant digits drawn so that |z| is log-uniform in the branch's
 range (half of them drawn in the worst stretch that the branch's comment in normal_quantile.cpp
 names); TAIL and OFFSET are min(p, 1 - p) and |p - 1/2| rounded once to extended, as the
-conversion gives them; Z_HI + Z_LO is the exact quantile of p (make_quantile_cases.py's, mpmath
+conversion gives them, and below 2^-16000 the tail times 2^16384 rounded to extended with the rest
+beside it (0 0 above); Z_HI + Z_LO is the exact quantile of p (make_quantile_cases.py's, mpmath
 at 70 digits) to 128 bits. The test measures |z - Z| in units in the last place of Z and holds
 each branch to the bound that normal_quantile.cpp derives. The seed is fixed.
 """
@@ -30,7 +32,8 @@ PER_BRANCH = 300
 # (name, |z| range, worst stretch): near 1/2, the centre's area, the tail as 1/2 minus the area
 # (worst where the area's error doubles in the cancellation, 0.9 to 1), the tail's polynomials in
 # x, those times the exponential, the series' area's own limit, Newton through the bracket and
-# bisection, and the far tail to the last normal tail.
+# bisection, the far tail to the last normal tail, and the subnormal tails (closed by Newton's
+# method on the scaled tail) down to the last text that does not round to 0.
 BRANCHES = [
     ("near_half", (1e-300, 1e-3), (1e-20, 1e-10)),
     ("centre", (1e-3, 0.674), (0.5, 0.674)),
@@ -39,7 +42,10 @@ BRANCHES = [
     ("tail_exponential", (2.5, 6.8), (4.0, 6.8)),
     ("tail_bracketed", (6.8, 40.0), (6.8, 8.0)),
     ("far_tail", (40.0, 150.6), (140.0, 150.6)),
+    ("subnormal_tail", (150.66, 150.9523), (150.94, 150.9523)),
 ]
+DEEP_PART = Fraction(1, 2**16000)
+DEEP_SCALE = 2**16384
 
 
 def row(name, magnitude, sign):
@@ -58,9 +64,13 @@ def row(name, magnitude, sign):
     exact = ref.quantile(p)
     x = ref.to_fraction(exact)
     high = ref.round_ext(x)
-    return "\t".join([name, spelled(ref.round_ext(min(p, 1 - p))),
+    tail = min(p, 1 - p)
+    deep_high = ref.round_ext(tail * DEEP_SCALE) if tail < DEEP_PART else Fraction(0)
+    deep_low = ref.round_ext(tail * DEEP_SCALE - deep_high) if deep_high else Fraction(0)
+    return "\t".join([name, spelled(ref.round_ext(tail)),
                       spelled(ref.round_ext(abs(p - HALF))), "1" if p > HALF else "0",
-                      spelled(high), spelled(ref.round_ext(x - high))])
+                      spelled(high), spelled(ref.round_ext(x - high)), spelled(deep_high),
+                      spelled(deep_low)])
 
 
 def main():
@@ -72,7 +82,8 @@ def main():
             lo, hi = worst if i % 2 else whole
             magnitude = 10 ** rng.uniform(math.log10(lo), math.log10(hi))
             rows.append(row(name, magnitude, rng.choice((1, -1))))
-    OUT.write_text("# branch\ttail\toffset\tabove half\tz hi\tz lo (SIGNIFICAND:EXPONENT)\n"
+    OUT.write_text("# branch\ttail\toffset\tabove half\tz hi\tz lo\tdeep tail\tdeep tail low "
+                   "(SIGNIFICAND:EXPONENT)\n"
                    + "\n".join(rows) + "\n", encoding="utf-8")
     print("wrote %d cases to %s" % (len(rows), OUT))
 

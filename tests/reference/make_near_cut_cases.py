@@ -50,10 +50,16 @@ SPREAD = 8  # --measure: delta uniform in (-SPREAD, SPREAD) ulp
 # |z| ranges, one for each branch of the solver and of the conversion: near 1/2 (p - 1/2 formed
 # on the digits), the centre (the area solved from 0), the tail by Newton's method on 1/2 minus
 # the area (the least accurate, which cancels two bits) and on erfc, the tail through the bracket
-# and bisection, the far tail down to p = 1e-4900, and on to a tail of 2^-16382 (3.4e-4932):
-# below 2^-16000 the conversion keeps the tail's low part only to the subnormal spacing.
+# and bisection, the far tail down to p = 1e-4900, on to a tail of 2^-16382 (3.4e-4932), below
+# which the conversion holds the tail scaled, and through the subnormal tails to the last text
+# that does not round to 0 (p = 1.9e-4951, |z| = 150.9523).
 REGIONS = [(1e-7, 1e-3), (1e-3, 0.674), (0.675, 1), (1, 4.5), (4.5, 7.5), (7.5, 40), (40, 150),
-           (149, 150.6)]
+           (149, 150.6), (150.66, 150.9523)]
+# Below 2^-16000 the conversion gives each part again scaled by 2^16384 (SplitProbability).
+DEEP_PART = Fraction(1, 2**16000)
+DEEP_SCALE = 2**16384
+# The smallest subnormal: z below 2^-16382 lies on its multiples.
+SUBNORMAL_STEP = Fraction(1, 2**16445)
 
 
 def cut_near(x):
@@ -103,6 +109,22 @@ def near_cut(magnitude, sign, delta, rng, sep=None):
     return sep, text.replace(".", sep), ref.general_format(ref.target(z), sep), float(exact)
 
 
+def subnormal_z(steps, sign, delta, rng):
+    """(sep, text, expected, delta) for z = (steps + 1/2 + delta) smallest subnormals, p a hair
+    from 1/2: the rounding of z onto the subnormals' spacing, with p - 1/2 itself below the
+    normal range."""
+    z = sign * (steps + HALF + Fraction(delta)) * SUBNORMAL_STEP
+    with mp.workdps(ref.DPS):  # Phi(z) - 1/2 = z / sqrt(2 pi) to far beyond 70 digits here
+        d = ref.to_fraction(ref.mpf_of(z) / mp.sqrt(2 * mp.pi))
+    N, E = ref.digits_of(abs(d), DIGITS)
+    text = ref.spell_as(*ref.exact_decimal(HALF + (N if d > 0 else -N) * Fraction(10) ** E),
+                        "fixed", rng)
+    exact = ref.quantile(ref.typed_p(text, "."))
+    sep = "," if rng.random() < 0.3 else "."
+    return (sep, text.replace(".", sep), ref.general_format(ref.target(exact), sep),
+            float(abs(ref.to_fraction(exact)) / SUBNORMAL_STEP - steps - HALF))
+
+
 def random_magnitude(rng, region):
     """Log-uniform in the region, as an exact Fraction."""
     lo, hi = region
@@ -140,17 +162,31 @@ def table():
     for magnitude, delta in BANDS:
         for sign in (1, -1):
             rows.append(near_cut(magnitude, sign, delta, rng))
+    # z below the normal range, from a few subnormal steps to the top of the subnormals, and on
+    # in the lowest binade, whose spacing is the same: TinyQuantile's up to p - 1/2 = 2^-16383
+    # (z = 1.2533 x 2^-16382), the fast path's and the decision's beyond.
+    for steps in (3, 2**20 + 7, 3 * 2**40 + 1, 2**62 + 2**40, 2**63 - 2**50, 2**63 - 1, 2**63 + 5,
+                  2**63 + 2**61 - 3, 2**63 + 2**61 + 2**58):
+        for sign in (1, -1):
+            for delta in (-0.3, -0.01, 0.01, 0.3):
+                rows.append(subnormal_z(steps, sign, delta, rng))
     return rows
 
 
 
+def rounded_pair(x):
+    """x rounded to extended, and the rest rounded beside it."""
+    high = ref.round_ext(x)
+    return [ref.spelled(high), ref.spelled(ref.round_ext(x - high))]
+
+
 def parts_of(p):
     """The tail and the offset of p, each rounded to extended with the rest rounded beside it,
-    and whether p > 1/2."""
+    then the same scaled by 2^16384 below 2^-16000 (0 0 above), and whether p > 1/2."""
     out = []
     for part in (min(p, 1 - p), abs(p - HALF)):
-        high = ref.round_ext(part)
-        out += [ref.spelled(high), ref.spelled(ref.round_ext(part - high))]
+        out += rounded_pair(part)
+        out += rounded_pair(part * DEEP_SCALE) if 0 < part < DEEP_PART else ["0:0", "0:0"]
     return out + ["1" if p > HALF else "0"]
 
 
@@ -159,8 +195,10 @@ def write_table():
     rows = table()
     lines = ["\t".join((sep, text, want, "exact")) for sep, text, want, _ in rows]
     parts = ["\t".join((sep, *parts_of(ref.parse(text, sep)), want)) for sep, text, want, _ in rows]
-    PARTS_OUT.write_text("# sep\ttail\ttail low\toffset\toffset low\tabove half\texpected\n"
-                         "# each extended value as SIGNIFICAND:EXPONENT\n" + "\n".join(parts) + "\n",
+    PARTS_OUT.write_text("# sep\ttail\ttail low\tdeep tail\tdeep tail low\toffset\toffset low\t"
+                         "deep offset\tdeep offset low\tabove half\texpected\n"
+                         "# each extended value as SIGNIFICAND:EXPONENT; a deep part is the part "
+                         "times 2^16384, below 2^-16000\n" + "\n".join(parts) + "\n",
                          encoding="utf-8")
     OUT.write_text("# sep\ttext\texpected\ttolerance\n" + "\n".join(lines) + "\n",
                    encoding="utf-8")

@@ -187,6 +187,7 @@ def quantile_rows():
         ("p_1em300", "1e-300"),
         ("p_1em4000", "1e-4000"),
         ("subnormal_1em4940", "1e-4940"),
+        ("smallest_subnormal", "0x1p-16445"),
         ("just_below_one", "0.99999999999999999"),
     ]:
         with mp.workdps(50):

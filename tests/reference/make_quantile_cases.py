@@ -17,17 +17,10 @@ the 9-digit general format (18 digits, then 9).
 writes tests/data/quantile_cases.tsv with the tab-separated columns
     sep  text  expected  tolerance
 sep is the decimal separator in force, text is typed verbatim (spaces are
-significant, never trimmed), expected is the output line, tolerance is one of
-    exact       the line as it is;
-    rel1e-4     min(p, 1 - p) below 1e-4940, subnormal in extended: the
-                numbers agree within 1e-4 relative;
-    lowz:LO:HI  |z| below the smallest normal extended (2**-16382), p within
-                about 1.3e-4932 of 1/2: the conversion holds p - 1/2 only to
-                half a subnormal step (2**-16446), which moves z by up to
-                sqrt(2 pi) / 2 steps, and z is rounded once more: the shown
-                number lies between LO and HI, the general format of z minus
-                and plus two smallest subnormals (2 * 2**-16445); 0 among them
-                for a tiny z.
+significant, never trimmed), expected is the output line, and tolerance is
+`exact` (the line as it is) for every row: also where min(p, 1 - p) is
+subnormal in extended or z falls below the normal range, since the conversion
+gives such a part scaled, with all its bits.
 The random choices use fixed seeds, so the file is reproducible.
 """
 import math
@@ -46,9 +39,6 @@ OUT = Path(__file__).resolve().parent.parent / "data" / "quantile_cases.tsv"
 HALF = Fraction(1, 2)
 if hasattr(sys, "set_int_max_str_digits"):  # texts of up to 16,500 digits
     sys.set_int_max_str_digits(0)
-TOLERANT_BELOW = Fraction(101, 100) / 10**4940  # a margin above 1e-4940
-NORMAL_MIN = Fraction(1, 2**16382)  # the smallest normal extended
-LOWZ_SLACK = 2 * Fraction(1, 2**16445)  # two smallest subnormal extended
 
 # ---------------------------------------------------------------- conversion
 
@@ -236,17 +226,7 @@ def expected(text, sep):
     p = typed_p(text, sep)
     if p is None:
         return REFUSED, "exact"
-    z = quantile(p)
-    if min(p, 1 - p) < TOLERANT_BELOW:
-        tolerance = "rel1e-4"
-    elif z != 0 and abs(to_fraction(z)) < NORMAL_MIN:
-        with mp.workdps(DPS):
-            slack = mpf_of(LOWZ_SLACK)
-            tolerance = "lowz:%s:%s" % (general_format(z - slack, sep),
-                                        general_format(z + slack, sep))
-    else:
-        tolerance = "exact"
-    return general_format(target(z), sep), tolerance
+    return general_format(target(quantile(p)), sep), "exact"
 
 
 # ---------------------------------------------------------------- spelling
@@ -510,7 +490,7 @@ def make_cases():
             need = dec_exp(1 / (1 - p)) if p > HALF else 0
             add(spell(*digits_of(p, rng.randint(max(10, need + 3), 25)), rng))
 
-    # subnormal p (below 2**-16382 ~ 3.36e-4932), tolerant below 1e-4940
+    # subnormal p (below 2**-16382 ~ 3.36e-4932)
     for _ in range(250):
         lg = rng.uniform(math.log10(3.7) - 4951, math.log10(3.36) - 4932)
         with mp.workdps(40):
@@ -576,7 +556,7 @@ def near_cases():
         for text in BEYOND_ONE:
             check(text, sep, lambda got: got[0] == REFUSED)
         for text in NEAR_ONE_SUBNORMAL:
-            check(text, sep, lambda got: got[1] == "rel1e-4")
+            check(text, sep, lambda got: got[0] != REFUSED)
 
     kinds = ["fixed", "sci", "int"]
 
@@ -593,7 +573,7 @@ def near_cases():
                           (4001, 4939, 20)]:
         for i in range(count):
             add(spell_as(*exact_decimal(1 - offset(lo, hi)), kinds[i % 3], rng))
-    # 1 - p subnormal, 1.83e-4951 .. 1e-4940: finite and within 1e-4
+    # 1 - p subnormal, 1.83e-4951 .. 1e-4940
     for i in range(30):
         lg = rng.uniform(math.log10(1.83) - 4951, -4940)
         with mp.workdps(40):
@@ -609,13 +589,13 @@ def near_cases():
     # where the smaller of p and 1 - p meets half the smallest subnormal, 2**-16446: the tie
     # rounds to zero, a hair more does not (texts of 11,000 to 16,500 digits)
     zero_tie = Fraction(1, 2**16446)
-    for x, tolerance in [(zero_tie, None), (zero_tie + Fraction(1, 10**16470), "rel1e-4")]:
+    for x, accepted in [(zero_tie, False), (zero_tie + Fraction(1, 10**16470), True)]:
         for text in [spell_as(*exact_decimal(x), "sci", rng),
                      spell_as(*exact_decimal(1 - x), "fixed", rng)]:
-            check(text, None, lambda got: got[1] == tolerance if tolerance else got[0] == REFUSED)
+            check(text, None, lambda got: (got[0] != REFUSED) == accepted)
 
     # both sides of 1/2, offsets from 1e-10 down to 1e-4966: below about 1.3e-4932, z is under
-    # the normal range of extended (lowz); below about 7e-4952, under half its smallest step
+    # the normal range of extended; below about 7e-4952, under half its smallest step
     for side in (1, -1):
         for lo, hi, count in [(10, 25, 90), (26, 60, 60), (61, 400, 40), (401, 4000, 35),
                               (4001, 4931, 15), (4932, 4966, 30)]:

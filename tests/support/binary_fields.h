@@ -24,16 +24,28 @@ inline Extended ReadBinary(const std::string& field) {
     return negative ? -value : value;
 }
 
-// The parts of p from five columns of `row`, from `first` on: the tail, its low part, the offset,
-// its low part, and 1 when p lies above 1/2.
+// Where a table row holds a probability's parts: each part's column is followed by its low
+// part's; a deep part is the part times 2^16384 (0:0 where the part is not below 2^-16000).
+struct PartColumns {
+    std::size_t tail;
+    std::size_t offset;
+    std::size_t aboveHalf;  // 1 when p lies above 1/2
+    std::size_t deepTail;
+    std::size_t deepOffset;
+};
+
 inline SplitProbability ReadSplitProbability(const std::vector<std::string>& row,
-                                             std::size_t first) {
+                                             const PartColumns& c) {
     SplitProbability p;
-    p.tail = ReadBinary(row[first]);
-    p.tailLow = ReadBinary(row[first + 1]);
-    p.offset = ReadBinary(row[first + 2]);
-    p.offsetLow = ReadBinary(row[first + 3]);
-    p.aboveHalf = row[first + 4] == "1";
+    p.tail = ReadBinary(row[c.tail]);
+    p.tailLow = ReadBinary(row[c.tail + 1]);
+    p.offset = ReadBinary(row[c.offset]);
+    p.offsetLow = ReadBinary(row[c.offset + 1]);
+    p.aboveHalf = row[c.aboveHalf] == "1";
+    // At most one part is that small.
+    const std::size_t deep = ReadBinary(row[c.deepTail]) != 0 ? c.deepTail : c.deepOffset;
+    p.deep = ReadBinary(row[deep]);
+    p.deepLow = ReadBinary(row[deep + 1]);
     return p;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/split_probability.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 #include "text/digit_window.h"
@@ -160,13 +161,34 @@ TEST(NearestExtended, MatchesExactRounding) {
     }
 }
 
+// The part below 2^-16000 scaled by 2^16384, as the row gives it (the tail's or the offset's
+// columns; all 0 where neither part is that small).
+::testing::AssertionResult DeepPartIs(const SplitProbability& split,
+                                      const std::vector<std::string>& row) {
+    const bool tail = HexValue(row[6]) != 0;
+    const Extended expected = HexValue(tail ? row[6] : row[8]);
+    if (expected == 0) {
+        if (split.deep == 0 && split.deepLow == 0) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "a deep part " << Full(split.deep) << " where none";
+    }
+    const ScaledPart part = tail ? split.Tail() : split.Offset();
+    if (part.exponent != kDeepExponent || part.high != expected) {
+        return ::testing::AssertionFailure() << "deep part " << Full(part.high) << " x 2^"
+                                             << part.exponent << ", expected " << Full(expected);
+    }
+    return LowWithinBound(expected, part.low, HexValue(tail ? row[7] : row[9]));
+}
+
 // The tail and the offset of typed texts, each with what its rounding left: near 1 past leading
-// nines, near 1/2 past zeros or nines, small p, random texts of up to 3,000 digits.
+// nines, near 1/2 past zeros or nines, small p, random texts of up to 3,000 digits; and below
+// 2^-16000 the same parts scaled, with all their bits where extended alone has few or none.
 TEST(ReadDecimal, GivesWhatEachPartsRoundingLeft) {
     const auto rows = ReadRows(NORMQ_SPLIT_LOW_CASES);
     ASSERT_GT(rows.size(), 50u) << "cannot read " << NORMQ_SPLIT_LOW_CASES;
     for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 6u);
+        ASSERT_EQ(row.size(), 10u);
         const TypedDecimal read = ReadDecimal(row[1], ".");
         const Extended tail = HexValue(row[2]);
         const Extended offset = HexValue(row[4]);
@@ -174,6 +196,7 @@ TEST(ReadDecimal, GivesWhatEachPartsRoundingLeft) {
         EXPECT_EQ(read.split.offset, offset) << row[0];
         EXPECT_TRUE(LowWithinBound(tail, read.split.tailLow, HexValue(row[3]))) << row[0];
         EXPECT_TRUE(LowWithinBound(offset, read.split.offsetLow, HexValue(row[5]))) << row[0];
+        EXPECT_TRUE(DeepPartIs(read.split, row)) << row[0];
     }
 }
 
