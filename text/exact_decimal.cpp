@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/short_decimal.h"
+
 namespace normq::detail {
 namespace {
 
@@ -106,6 +108,9 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
                              const DigitWindow& significant, const DigitWindow& difference,
                              std::string& scratch) {
     TypedDecimal read;
+    if (RoundShortFraction(negative, exponent, significant, read)) {
+        return read;
+    }
     const std::string& digits = significant.digits;
     if (digits.empty()) {
         read.value = negative ? -0.0L : 0.0L;

@@ -5,8 +5,8 @@ nearest extended (round_ext of make_quantile_cases.py), and what that left, the 
 the rounded one, rounded to extended too.
 
 Each row: name, text, tail, tail low, offset, offset low, as <hex significand>p<exponent>. The
-texts: leading nines near 1, zeros after a 5 and nines after a 4 near 1/2, small p, and random
-texts of 20 to 3,000 digits.
+texts: leading nines near 1, zeros after a 5 and nines after a 4 near 1/2, small p, random
+texts of 20 to 3,000 digits, and short texts of up to 19 digits.
 
     python3 tests/reference/make_split_low_cases.py > tests/data/split_low_cases.tsv
 """
@@ -48,6 +48,14 @@ def texts():
     yield "small_long", "0.0" + "7" + digits(3000)
     for i in range(60):
         yield "random_%d" % i, "0." + str(rng.randint(1, 9)) + digits(rng.choice([19, 25, 40, 3000]))
+    # The short texts that people type, read on one integer: up to 19 digits, and the small p
+    # beside them.
+    for text in ("0.5", "0.1", "0.9999999999999999999", "0.5000000000000000001", "0.05",
+                 "0.0999999999999999999", "0.000000000000000001"):
+        yield "short_" + text, text
+    for i in range(30):
+        yield "short_%d" % i, "0." + "0" * rng.randint(0, 2) + str(rng.randint(1, 9)) + digits(
+            rng.randint(0, 16))
 
 
 def main():
