@@ -26,6 +26,7 @@
 
 #include "text/decimal_powers.h"
 #include "text/exceptions.h"
+#include "text/short_exact.h"
 
 namespace normq::detail {
 namespace {
@@ -44,20 +45,9 @@ constexpr DecimalExponent kUnderflowExponent = -4950;
 constexpr int kSmallestUlpExponent = -16445;
 
 constexpr std::size_t kExactIntegerDigits = 19;  // below 2^64: exact in the significand
-constexpr int kExactPowersOfTen = 27;            // 10^27 = 2^27 x 5^27, 5^27 < 2^64
 constexpr std::size_t kLeadingDigits = 38;       // 2 x 10^38 < 2^128
 constexpr int kTopBit = 125;                     // Y's top bit
 constexpr U128 kError = 8;                       // in units of Y's last bit, derived above
-
-constexpr auto kPowersOfTen = [] {
-    std::array<Extended, kExactPowersOfTen + 1> powers{};
-    Extended power = 1;
-    for (Extended& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
 
 constexpr auto kPowersOfFive = [] {
     std::array<std::uint64_t, decimal_powers::kStep> powers{};
@@ -85,38 +75,6 @@ std::uint64_t DigitsValue(std::string_view digits) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return value;
-}
-
-// x = high + low exactly, high holding x's top 32 bits (Veltkamp's split for a 64-bit
-// significand).
-void Split(Extended x, Extended& high, Extended& low) {
-    const Extended c = (0x1p32L + 1) * x;
-    high = c - (c - x);
-    low = x - high;
-}
-
-// a x b - product exactly, product being a x b rounded (Dekker), away from overflow and underflow.
-Extended ProductError(Extended a, Extended b, Extended product) {
-    Extended aHigh, aLow, bHigh, bLow;
-    Split(a, aHigh, aLow);
-    Split(b, bHigh, bLow);
-    return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
-}
-
-RoundedDecimal ShortExact(std::uint64_t integer, int scale) {
-    const auto significand = static_cast<Extended>(integer);
-    if (scale >= 0) {
-        const Extended power = kPowersOfTen[static_cast<std::size_t>(scale)];
-        const Extended value = significand * power;
-        return {value, ProductError(significand, power, value)};
-    }
-    // The remainder of a correctly rounded quotient, a - value x b, is an extended number: a
-    // and value x b's rounding lie within a factor 2 (Sterbenz), and the rest is exact.
-    const Extended power = kPowersOfTen[static_cast<std::size_t>(-scale)];
-    const Extended value = significand / power;
-    const Extended product = value * power;
-    const Extended remainder = (significand - product) - ProductError(value, power, product);
-    return {value, remainder / power};
 }
 
 // Non-negative big integers, 64-bit limbs, least significant first: the exact comparison.

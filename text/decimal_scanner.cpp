@@ -2,8 +2,6 @@
 // bytes, are taken whole.
 #include "text/decimal_scanner.h"
 
-#include <utility>
-
 #include "text/exact_decimal.h"
 #include "text/exceptions.h"
 
@@ -29,22 +27,23 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-DecimalScanner::DecimalScanner(std::string_view separator)
-    : m_separator(separator), m_stage(Stage::kLeadingSpaces) {}
+DecimalScanner::DecimalScanner(std::string_view separator) : m_separator(separator) { Restart(); }
 
 void DecimalScanner::Restart() {
-    // A fresh scanner's state, whose defaults stand once, in the class; only the buffers move over.
-    std::string separator = std::move(m_separator);
-    std::string significant = std::move(m_significant.digits);
-    std::string difference = std::move(m_difference.digits);
-    std::string scratch = std::move(m_scratch);
-    *this = DecimalScanner(std::string_view());
-    m_scratch = std::move(scratch);
-    m_separator = std::move(separator);
-    significant.clear();
-    difference.clear();
-    m_significant.digits = std::move(significant);
-    m_difference.digits = std::move(difference);
+    // The fresh state, set here only. Field by field, so that no string is moved or copied: a
+    // short string's bytes go through the C run-time's memcpy, which Wine's msvcrt does with one
+    // string instruction per byte or word, costing more than reading a short text.
+    m_stage = Stage::kLeadingSpaces;
+    m_separatorMatched = 0;
+    m_negative = false;
+    m_anyDigit = false;
+    m_afterSeparator = false;
+    m_negativeExponent = false;
+    m_integerDigits = 0;
+    m_leadingZeros = 0;
+    m_writtenExponent = 0;
+    m_significant.Clear();
+    m_difference.Clear();
 }
 
 void DecimalScanner::Feed(std::string_view piece) {

@@ -47,15 +47,16 @@ private:
     detail::DecimalExponent Exponent() const;
 
     std::string m_separator;
+    // The text fed so far, as Restart leaves it for none.
     Stage m_stage;
-    std::size_t m_separatorMatched = 0;  // bytes of a separator begun but not yet complete
-    bool m_negative = false;
-    bool m_anyDigit = false;
-    bool m_afterSeparator = false;
-    bool m_negativeExponent = false;
-    std::uint64_t m_integerDigits = 0;  // digits before the separator, leading zeros included
-    std::uint64_t m_leadingZeros = 0;
-    unsigned __int128 m_writtenExponent = 0;
+    std::size_t m_separatorMatched;  // bytes of a separator begun but not yet complete
+    bool m_negative;
+    bool m_anyDigit;
+    bool m_afterSeparator;
+    bool m_negativeExponent;
+    std::uint64_t m_integerDigits;  // digits before the separator, leading zeros included
+    std::uint64_t m_leadingZeros;
+    unsigned __int128 m_writtenExponent;
     detail::DigitWindow m_significant;  // from the first nonzero digit on
     // From the second significant digit on, past the run that 1 - p or |p - 1/2| turns into
     // leading zeros.

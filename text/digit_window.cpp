@@ -23,4 +23,11 @@ void DigitWindow::Add(std::string_view more) {
     sticky = more.find_first_not_of('0', kept) != std::string_view::npos;
 }
 
+void DigitWindow::Clear() {
+    runDigit = '\0';
+    run = 0;
+    digits.clear();
+    sticky = false;
+}
+
 }  // namespace normq::detail

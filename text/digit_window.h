@@ -26,6 +26,9 @@ struct DigitWindow {
 
     // Takes the mantissa's next digits.
     void Add(std::string_view more);
+
+    // Empties the window, keeping the buffer that `digits` has grown.
+    void Clear();
 };
 
 }  // namespace normq::detail

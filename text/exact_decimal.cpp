@@ -9,9 +9,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "text/short_decimal.h"
 
 namespace normq::detail {
 namespace {
@@ -86,6 +89,30 @@ RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch
     return RoundPart(complement, split);
 }
 
+// Half the gap between x >= 0 and the next extended value above it. For a normal x with a biased
+// exponent e the gap is 2^(e - 16383 - 63), a significand of all ones included, so its half is
+// written from x's exponent bits where it is normal too; nextafter below that. MinGW's nextafterl
+// passes its operands through memory several times over, more than a short text's whole
+// conversion costs.
+Extended HalfUnitAbove(Extended x) {
+    constexpr int kHalfUnitShift = 64;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent,
+                reinterpret_cast<const unsigned char*>(&x) + sizeof(std::uint64_t),
+                sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7fff;
+    if (biased <= kHalfUnitShift) {
+        return (std::nextafter(x, 1.0L) - x) / 2;
+    }
+    const std::uint64_t significand = std::uint64_t{1} << 63;
+    const auto halfBiased = static_cast<std::uint16_t>(biased - kHalfUnitShift);
+    Extended half = 0;
+    std::memcpy(&half, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&half) + sizeof significand, &halfBiased,
+                sizeof halfBiased);
+    return half;
+}
+
 // 1/2 - p for 0 < p < 0.1, p = 0.D x 10^E and `p` rounded.
 //
 // The exact digits, 0.4 9...9 (1 - 0.D) with -E - 1 nines, run long for a small p, while the
@@ -98,9 +125,10 @@ RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
     const Extended rounded = pRounded.value;
     const Extended hi = 0.5L - rounded;
     const Extended lo = (0.5L - hi) - rounded;
-    const Extended halfUnitOfP = (std::nextafter(rounded, 1.0L) - rounded) / 2;
-    const Extended halfwayBelow = (hi - std::nextafter(hi, 0.0L)) / 2;
-    const Extended halfwayAbove = (std::nextafter(hi, 1.0L) - hi) / 2;
+    const Extended halfUnitOfP = HalfUnitAbove(rounded);
+    // hi lies in (0.25, 1/2] (p < 0.1): its neighbours are 2^-65 away, but 2^-64 above 1/2.
+    const Extended halfwayBelow = 0x1p-66L;
+    const Extended halfwayAbove = hi < 0.5L ? 0x1p-66L : 0x1p-65L;
     if (lo - halfUnitOfP > -halfwayBelow && lo + halfUnitOfP < halfwayAbove) {
         return {hi, lo - pRounded.low};
     }
@@ -138,6 +166,9 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
                              const DigitWindow& significant, const DigitWindow& difference,
                              std::string& scratch) {
     TypedDecimal read;
+    if (RoundShortFraction(negative, exponent, significant, read)) {
+        return read;
+    }
     const std::string& digits = significant.digits;
     if (digits.empty()) {
         read.value = negative ? -0.0L : 0.0L;

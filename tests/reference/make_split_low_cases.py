@@ -8,7 +8,8 @@ Each row: name, text, tail, tail low, offset, offset low, then the deep tail, de
 deep offset and deep offset low: a part below 2^-16000 times 2^16384, rounded the same way
 (0 above, and below 10^-4952), all as <hex significand>p<exponent>. The texts: leading nines
 near 1, zeros after a 5 and nines after a 4 near 1/2, small p, random texts of 20 to 3,000
-digits, and parts below 2^-16000 down to the subnormals and beyond.
+digits, short texts of up to 19 digits, and parts below 2^-16000 down to the subnormals
+and beyond.
 
     python3 tests/reference/make_split_low_cases.py > tests/data/split_low_cases.tsv
 """
@@ -72,6 +73,14 @@ def texts():
     yield "small_long", "0.0" + "7" + digits(3000)
     for i in range(60):
         yield "random_%d" % i, "0." + str(rng.randint(1, 9)) + digits(rng.choice([19, 25, 40, 3000]))
+    # The short texts that people type, read on one integer: up to 19 digits, and the small p
+    # beside them.
+    for text in ("0.5", "0.1", "0.9999999999999999999", "0.5000000000000000001", "0.05",
+                 "0.0999999999999999999", "0.000000000000000001"):
+        yield "short_" + text, text
+    for i in range(30):
+        yield "short_%d" % i, "0." + "0" * rng.randint(0, 2) + str(rng.randint(1, 9)) + digits(
+            rng.randint(0, 16))
     # Below 2^-16000 (1e-4817): normal, subnormal, under the subnormals for an offset whose z is
     # still one, and below 10^-4952, where nothing is kept.
     for run in (4830, 4940, 4949, 4950, 4951):
