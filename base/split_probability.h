@@ -1,7 +1,7 @@
 // A probability 0 < p < 1 held by the parts that carry its digits.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq {
 

@@ -2,7 +2,7 @@
 // extended values, decided from the typed parts in 128-bit arithmetic.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "base/split_probability.h"
 #include "numeric/double_extended.h"
 

@@ -1,7 +1,7 @@
 // A real held as the unevaluated sum of two extended values (128 bits), and its arithmetic.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq {
 

@@ -2,7 +2,7 @@
 // the last step where the 128-bit decision (cut_decision.h) stays within its margin.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "base/typed_parts.h"
 
 namespace normq {

@@ -1,7 +1,7 @@
 // The exponential function in extended precision, without the x87's slow microcoded f2xm1.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq {
 

@@ -1,7 +1,7 @@
 // The standard normal distribution in extended precision: area, lower tail, upper tail, density.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq {
 

@@ -1,7 +1,7 @@
 // The standard normal quantile: z with Phi(z) = p, solved by Newton's method from 0.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "base/front_end.h"
 #include "base/split_probability.h"
 #include "numeric/normal_distribution.h"

@@ -1,7 +1,7 @@
 // Two general solvers for F(x) = target in one extended variable: Newton with a bisection fallback.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "base/front_end.h"
 
 namespace normq {

@@ -2,7 +2,7 @@
 // with mpmath: the script says how they were fitted, normal_distribution.cpp how they serve.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq::upper_tail {
 

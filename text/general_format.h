@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq {
 

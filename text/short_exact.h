@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "text/decimal_rounding.h"
 
 namespace normq::detail {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "text/typed_decimal.h"
 
 namespace normq {

@@ -1,7 +1,7 @@
 // What a typed decimal says, each quantity rounded once, to nearest, from the exact decimal.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "base/split_probability.h"
 
 namespace normq {

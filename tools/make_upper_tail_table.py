@@ -157,7 +157,7 @@ def main():
     print("// with mpmath: the script says how they were fitted, normal_distribution.cpp how they serve.")
     print("#pragma once")
     print()
-    print('#include "base/extended.h"')
+    print('#include "arithmetic/extended.h"')
     print()
     print("namespace normq::upper_tail {")
     print()

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "base/split_probability.h"
 
 namespace normq::testing {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "numeric/normal_distribution.h"
 #include "numeric/normal_quantile.h"
 

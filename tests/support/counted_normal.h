@@ -2,7 +2,7 @@
 // evaluations it makes.
 #pragma once
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 #include "numeric/normal_distribution.h"
 
 namespace normq::testing {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "base/extended.h"
+#include "arithmetic/extended.h"
 
 namespace normq::testing {
 

@@ -1,0 +1,79 @@
+// The extended real as the processor's own long double: x87's 80-bit format, at no cost.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace normq {
+
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "extended_x87.h needs long double to be the x87 80-bit format");
+
+namespace x87 {
+
+// 2^n for |n| <= 1000, by doubling or halving: exact, and usable in a constant expression.
+constexpr long double Power(int n) {
+    long double p = 1;
+    for (; n > 0; --n) {
+        p *= 2;
+    }
+    for (; n < 0; ++n) {
+        p /= 2;
+    }
+    return p;
+}
+
+}  // namespace x87
+
+// Scaled in steps of at most 2^1000: each step's product lies between the significand and the
+// result, which the literal's check proved representable, so none rounds.
+constexpr Extended FromParts(const ExtendedParts& parts) {
+    long double value = static_cast<long double>(parts.significand);
+    for (int e = parts.exponent; e != 0;) {
+        const int step = e > 1000 ? 1000 : e < -1000 ? -1000 : e;
+        value *= x87::Power(step);
+        e -= step;
+    }
+    return parts.negative ? -value : value;
+}
+
+inline ExtendedBits ToBits(Extended x) {
+    unsigned char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, bytes, 8);
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    bits.negative = (signAndExponent & 0x8000) != 0;
+    bits.exponent = signAndExponent & 0x7fff;
+    return bits;
+}
+
+inline Extended FromBits(const ExtendedBits& bits) {
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &bits.significand, 8);
+    const std::uint16_t signAndExponent =
+        static_cast<std::uint16_t>(bits.exponent | (bits.negative ? 0x8000 : 0));
+    std::memcpy(bytes + 8, &signAndExponent, 2);
+    Extended x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+// Each of these is exact in IEEE arithmetic (sqrt correctly rounded), so the C library's
+// long double functions give the same bits as the program's own software form.
+inline Extended Abs(Extended x) { return std::fabs(x); }
+inline Extended Ldexp(Extended x, int e) { return std::ldexp(x, e); }
+inline Extended Frexp(Extended x, int* e) { return std::frexp(x, e); }
+inline int Ilogb(Extended x) { return std::ilogb(x); }
+inline Extended Sqrt(Extended x) { return std::sqrt(x); }
+inline Extended Floor(Extended x) { return std::floor(x); }
+inline Extended Ceil(Extended x) { return std::ceil(x); }
+inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
+inline bool IsNan(Extended x) { return std::isnan(x); }
+inline bool IsInf(Extended x) { return std::isinf(x); }
+inline bool SignBit(Extended x) { return std::signbit(x); }
+
+}  // namespace normq
