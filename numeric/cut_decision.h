@@ -4,7 +4,7 @@
 
 #include "arithmetic/extended.h"
 #include "base/split_probability.h"
-#include "numeric/double_extended.h"
+#include "arithmetic/double_extended.h"
 
 namespace normq {
 

@@ -64,6 +64,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "arithmetic/double_extended.h"
 #include "numeric/extended_exp.h"
 #include "numeric/upper_tail_table.h"
 
@@ -76,8 +77,6 @@ constexpr Extended kLowerTailStart = -1.0L;
 constexpr Extended kTwoPi = 6.283185307179586476925286766559005768L;
 // Q(151) is about 2^-16456, below half the smallest subnormal, so it rounds to 0.
 constexpr Extended kZeroBeyond = 151.0L;
-// Veltkamp's splitter, 2^32 + 1: it cuts a 64-bit significand into two halves.
-constexpr Extended kSplitter = 4294967297.0L;
 
 Extended Polynomial(const upper_tail::Piece& piece, Extended t) {
     Extended sum = piece.c[piece.degree - 1];
@@ -124,9 +123,9 @@ Extended NormalUpperTail(Extended x) {
         return 0;
     }
     // x^2/2 = hi + lo without rounding: x in two halves of 32 bits, whose products are exact.
-    const Extended spread = x * kSplitter;
-    const Extended xHigh = spread - (spread - x);
-    const Extended xLow = x - xHigh;
+    const double_extended::Halves halves = double_extended::Split(x);
+    const Extended xHigh = halves.high;
+    const Extended xLow = halves.low;
     const Extended square = xHigh * xHigh * 0.5L;
     const Extended cross = xHigh * xLow;
     const Extended hi = square + cross;

@@ -59,7 +59,7 @@
 #include <cmath>
 
 #include "numeric/cut_decision.h"
-#include "numeric/double_extended.h"
+#include "arithmetic/double_extended.h"
 #include "numeric/normal_distribution.h"
 #include "numeric/solvers.h"
 

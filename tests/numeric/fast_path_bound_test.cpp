@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "numeric/double_extended.h"
+#include "arithmetic/double_extended.h"
 #include "numeric/normal_quantile.h"
 #include "tests/support/binary_fields.h"
 #include "tests/support/recording_front_end.h"
