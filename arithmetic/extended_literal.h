@@ -50,7 +50,6 @@ constexpr ExtendedParts Checked(ExtendedParts parts) {
 // 0xH[.H]p[+-]D: every hexadecimal digit kept, so at most 64 significant bits.
 // D[.D][e[+-]D]: D x 10^E, which must be a dyadic rational of at most 64 significant bits.
 constexpr ExtendedParts Parse(const char* s) {
-    ExtendedParts parts;
     const bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     const std::uint64_t base = hex ? 16 : 10;
     int i = hex ? 2 : 0;
