@@ -686,6 +686,31 @@ inline SoftExtended::operator float() const {
 
 }  // namespace normq
 
+// Read here, once SoftExtended is complete: where SoftExtended is the program's Extended,
+// extended.h's literal operator returns it by value, and this header may be the first included.
+#include "arithmetic/extended.h"
+
+namespace normq {
+
+constexpr SoftExtended SoftExtended::FromBits(const ExtendedBits& bits) {
+    return FromBitsRaw(bits.negative, bits.exponent, bits.significand);
+}
+
+constexpr ExtendedBits ToBits(SoftExtended x) {
+    ExtendedBits bits;
+    bits.negative = x.negative();
+    bits.exponent = x.exponent();
+    bits.significand = x.significand();
+    return bits;
+}
+
+template <typename Unused = void>
+constexpr SoftExtended FromBits(const ExtendedBits& bits) {
+    return SoftExtended::FromBits(bits);
+}
+
+}  // namespace normq
+
 // As long double's on x86-64 with GCC's library.
 namespace std {
 
