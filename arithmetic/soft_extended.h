@@ -66,20 +66,41 @@ constexpr std::uint64_t DivideNormalized(std::uint64_t high, std::uint64_t low, 
     return (q1 << 32) | q0;
 }
 
-// floor(sqrt(n)) for n in [2^126, 2^128), with n - root^2, bit by bit.
+// floor(sqrt(n)) for n in [2^126, 2^128), with n - root^2. In a constant expression bit by bit;
+// else one Newton step from the double square root raised above sqrt(n), which leaves the root or
+// one more.
 constexpr std::uint64_t SquareRoot(UInt128 n, UInt128& remainder) {
-    UInt128 root = 0;
-    UInt128 rest = n;
-    for (int bit = 63; bit >= 0; --bit) {
-        // (root + 2^bit)^2 - root^2 = 2^(bit+1) root + 2^(2 bit)
-        const UInt128 step = (root << (bit + 1)) | (UInt128(1) << (2 * bit));
-        if (rest >= step) {
-            rest = rest - step;
-            root = root | (UInt128(1) << bit);
+    if (__builtin_is_constant_evaluated()) {
+        UInt128 root = 0;
+        UInt128 rest = n;
+        for (int bit = 63; bit >= 0; --bit) {
+            // (root + 2^bit)^2 - root^2 = 2^(bit+1) root + 2^(2 bit)
+            const UInt128 step = (root << (bit + 1)) | (UInt128(1) << (2 * bit));
+            if (rest >= step) {
+                rest = rest - step;
+                root = root | (UInt128(1) << bit);
+            }
         }
+        remainder = rest;
+        return static_cast<std::uint64_t>(root);
     }
-    remainder = rest;
-    return static_cast<std::uint64_t>(root);
+    const std::uint64_t high = High64(n);
+    // The double's root is within a relative 2^-52; 2^14 more lies above sqrt(n) unless capped.
+    const double estimate = std::sqrt(static_cast<double>(high)) * 4294967296.0 + 16384.0;
+    std::uint64_t root = estimate >= 18446744073709551615.0 ? ~std::uint64_t{0}
+                                                            : static_cast<std::uint64_t>(estimate);
+    if (high < root) {  // else root is 2^64 - 1, and so is floor(sqrt(n))
+        std::uint64_t rest = 0;
+        const std::uint64_t quotient = DivideNormalized(high, Low64(n), root, rest);
+        root = static_cast<std::uint64_t>((UInt128(root) + quotient) >> 1);
+    }
+    UInt128 square = MultiplyFull(root, root);
+    if (square > n) {
+        --root;
+        square = MultiplyFull(root, root);
+    }
+    remainder = n - square;
+    return root;
 }
 
 }  // namespace soft
