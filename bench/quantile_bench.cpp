@@ -45,9 +45,13 @@ void RunQuantiles(benchmark::State& state, const std::vector<Extended>& ps) {
 
 std::vector<Extended> Spread(Extended from, Extended to, int count, bool geometric) {
     std::vector<Extended> ps;
+    // The ratio of a geometric spread in double: these are inputs, not answers.
+    const Extended ratio = std::pow(static_cast<double>(to / from), 1.0 / (count - 1));
+    Extended power = 1;
     for (int i = 0; i < count; ++i) {
         const Extended t = static_cast<Extended>(i) / (count - 1);
-        ps.push_back(geometric ? from * std::pow(to / from, t) : from + (to - from) * t);
+        ps.push_back(geometric ? from * power : from + (to - from) * t);
+        power *= ratio;
     }
     return ps;
 }
