@@ -6,6 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
+SOFTWARE_DIR ?= build-software
 # Every time that a build or a package carries (the archive members, the icon in the window's
 # resources) is this one, the last commit's, so that the package is the same byte for byte
 # wherever and whenever it is made. In every target, so that a build made before `make package`
@@ -13,7 +14,7 @@ WINDOWS_DIR ?= build-windows
 export SOURCE_DATE_EPOCH ?= $(shell bash scripts/source_date_epoch.sh)
 
 .PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
-	test-windows windows-package
+	test-windows windows-package test-software
 
 all: build
 
@@ -38,6 +39,17 @@ test: build
 
 run: build
 	$(BUILD_DIR)/bin/normq
+
+# The whole suite again on the program's own software extended real in place of x87's, as processors
+# without x87 build it; then the million texts that guard the answers, which must be byte for byte
+# the hardware build's.
+test-software: build
+	cmake -S . -B $(SOFTWARE_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
+		-DNORMQ_SOFTWARE_EXTENDED=ON $(CMAKE_FLAGS)
+	cmake --build $(SOFTWARE_DIR) -j $(JOBS)
+	cd $(SOFTWARE_DIR) && NORMQ_LARGE_TESTS=1 ctest --output-on-failure -j $(JOBS) --label-exclude package
+	bash tests/cross/compare_answers.sh --million 1000000 $(BUILD_DIR)/bin/normq-cli \
+		$(SOFTWARE_DIR)/bin/normq-cli
 
 # The Debian package, $(BUILD_DIR)/normq_<version>_amd64.deb, reproducible (SOURCE_DATE_EPOCH).
 package: build
@@ -88,4 +100,4 @@ windows-package: windows
 	cmake --build $(WINDOWS_DIR) --target windows_package
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(SOFTWARE_DIR)
