@@ -65,7 +65,41 @@ inline Extended FromBits(const ExtendedBits& bits) {
 // Each of these is exact in IEEE arithmetic (sqrt correctly rounded), so the C library's
 // long double functions give the same bits as the program's own software form.
 inline Extended Abs(Extended x) { return std::fabs(x); }
-inline Extended Ldexp(Extended x, int e) { return std::ldexp(x, e); }
+// x 2^e by multiplications with exact powers of two, so that no C library decides a bit (MinGW's
+// ldexpl mishandles signaling NaNs): x is first brought to [1, 2) exactly, so that only the last
+// product rounds, and that once, onto the subnormal grid where the result lies below it.
+inline Extended Ldexp(Extended x, int e) {
+    if (x == 0 || std::isnan(x) || std::isinf(x)) {
+        return x + x;  // x itself, a signaling NaN quieted as any operation does
+    }
+    long scaled = e;
+    if (ToBits(x).exponent == 0) {  // a subnormal: normal first, exactly
+        x = x * FromBits({false, 16383 + 100, std::uint64_t{1} << 63});
+        scaled -= 100;
+    }
+    if (ToBits(x).exponent == 0x7ffe) {  // 2^-16383 is no normal factor: halve first, exactly
+        x = x / 2;
+        ++scaled;
+    }
+    const int top = std::ilogb(x);
+    scaled += top;
+    x = x * FromBits({false, static_cast<std::uint16_t>(16383 - top), std::uint64_t{1} << 63});
+    if (scaled > 16383) {
+        return x * FromBits({false, 0x7ffe, std::uint64_t{1} << 63}) * 2;  // overflows to inf
+    }
+    if (scaled < -16446) {
+        return x * 0;  // below half the smallest subnormal: a signed zero
+    }
+    if (scaled < -16445) {
+        x = x / 2;  // exact: x is in [1, 2)
+        ++scaled;
+    }
+    const bool subnormal = scaled < -16382;
+    const ExtendedBits power{
+        false, static_cast<std::uint16_t>(subnormal ? 0 : scaled + 16383),
+        subnormal ? std::uint64_t{1} << (scaled + 16445) : std::uint64_t{1} << 63};
+    return x * FromBits(power);
+}
 inline Extended Frexp(Extended x, int* e) { return std::frexp(x, e); }
 inline int Ilogb(Extended x) { return std::ilogb(x); }
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }

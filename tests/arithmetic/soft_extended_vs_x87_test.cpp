@@ -124,7 +124,13 @@ TEST(SoftExtendedVsX87, EveryOperationOnRandomOperands) {
         EXPECT_SAME(Ceil(a.soft), std::ceil(x), "ceil", a, b);
         EXPECT_SAME(NextAfter(a.soft, b.soft), std::nextafter(x, y), "nextafter", a, b);
         const int n = static_cast<int>(generator.Raw() % 40000) - 20000;
-        EXPECT_SAME(Ldexp(a.soft, n), std::ldexp(x, n), "ldexp " + std::to_string(n), a, b);
+        // The hardware's own products by exact powers of two (the x87 form's Ldexp), and the C
+        // library's ldexpl where it is no NaN: MinGW's mishandles signaling ones.
+        EXPECT_SAME(Ldexp(a.soft, n), Ldexp(static_cast<long double>(x), n),
+                    "ldexp " + std::to_string(n), a, b);
+        if (!std::isnan(x)) {
+            EXPECT_SAME(Ldexp(a.soft, n), std::ldexp(x, n), "C ldexp " + std::to_string(n), a, b);
+        }
         int es = 0, eh = 0;
         EXPECT_SAME(Frexp(a.soft, &es), std::frexp(x, &eh), "frexp", a, b);
         EXPECT_EQ(es, eh);
