@@ -56,7 +56,7 @@ run() {
 
 differ=0
 texts=$(wc -l <"$work/texts")
-for locale_separator in C.UTF-8:. de_DE.UTF-8:,; do
+for locale_separator in 'C.UTF-8:.' 'de_DE.UTF-8:,'; do
     locale=${locale_separator%:*} separator=${locale_separator#*:}
     in_locale=$work/texts
     if [ "$mode" = --million ]; then
