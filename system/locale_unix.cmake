@@ -7,7 +7,8 @@ if(CMAKE_CROSSCOMPILING)
     include(ExternalProject)
     set(host_dir ${CMAKE_CURRENT_BINARY_DIR}/host)
     set(generator ${host_dir}/normq_make_separator_table)
-    # No toolchain file and no cross flags reach it: the build machine's defaults.
+    # No toolchain file and no cross flags reach it: the build machine's defaults. Built at every
+    # build (a no-op when nothing changed), since ExternalProject does not follow its sources.
     ExternalProject_Add(normq_host_separator_generator
         SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/host
         BINARY_DIR ${host_dir}
