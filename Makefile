@@ -122,4 +122,5 @@ $(CROSS_TESTS): test-cross-%: cross-deps native-cli
 	cd build-cross-$* && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(addprefix build-cross-,$(CROSS_ARCHES))
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) \
+		$(addprefix build-cross-,$(CROSS_ARCHES))

@@ -1,5 +1,5 @@
-# The tests' set-up on Unix: Debian's GoogleTest and Qt Test (for the window's tests); each test of a
-# GoogleTest program is a CTest of its own. A cross build's target has no GoogleTest of its own
+# The tests' set-up on Unix: Debian's GoogleTest and, for the window's tests, Qt Test; each test of
+# a GoogleTest program is a CTest of its own. A cross build's target has no GoogleTest of its own
 # unless Debian's multiarch packages bring one: then it is built from its sources.
 if(CMAKE_CROSSCOMPILING)
     find_package(GTest QUIET)
