@@ -6,6 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
+SOFTWARE_DIR ?= build-software
 # The Linux cross builds, each in build-cross-<arch>, tested under qemu-user.
 CROSS_ARCHES ?= arm64 armhf s390x
 # How many of the million texts that guard the answers each cross build's normq-cli is compared on
@@ -25,7 +26,7 @@ triplet_armhf = arm-linux-gnueabihf
 triplet_s390x = s390x-linux-gnu
 
 .PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
-	test-windows windows-package cross-deps native-cli test-cross $(CROSS_TESTS)
+	test-windows windows-package test-software cross-deps native-cli test-cross $(CROSS_TESTS)
 
 all: build
 
@@ -50,6 +51,17 @@ test: build
 
 run: build
 	$(BUILD_DIR)/bin/normq
+
+# The whole suite again on the program's own software extended real in place of x87's, as processors
+# without x87 build it; then the million texts that guard the answers, which must be byte for byte
+# the hardware build's.
+test-software: build
+	cmake -S . -B $(SOFTWARE_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
+		-DNORMQ_SOFTWARE_EXTENDED=ON $(CMAKE_FLAGS)
+	cmake --build $(SOFTWARE_DIR) -j $(JOBS)
+	cd $(SOFTWARE_DIR) && NORMQ_LARGE_TESTS=1 ctest --output-on-failure -j $(JOBS) --label-exclude package
+	bash tests/cross/compare_answers.sh --million 1000000 $(BUILD_DIR)/bin/normq-cli \
+		$(SOFTWARE_DIR)/bin/normq-cli
 
 # The Debian package, $(BUILD_DIR)/normq_<version>_<arch>.deb (amd64 on x86-64), reproducible
 # (SOURCE_DATE_EPOCH).
@@ -122,5 +134,5 @@ $(CROSS_TESTS): test-cross-%: cross-deps native-cli
 	cd build-cross-$* && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) \
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(SOFTWARE_DIR) \
 		$(addprefix build-cross-,$(CROSS_ARCHES))

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "arithmetic/double_extended.h"
 #include "arithmetic/extended.h"
 #include "text/decimal_rounding.h"
 
@@ -24,22 +25,6 @@ inline constexpr auto kPowersOfTen = [] {
     return powers;
 }();
 
-// x = high + low exactly, high holding x's top 32 bits (Veltkamp's split for a 64-bit
-// significand).
-inline void Split(Extended x, Extended& high, Extended& low) {
-    const Extended c = (0x1p32L + 1) * x;
-    high = c - (c - x);
-    low = x - high;
-}
-
-// a x b - product exactly, product being a x b rounded (Dekker), away from overflow and underflow.
-inline Extended ProductError(Extended a, Extended b, Extended product) {
-    Extended aHigh, aLow, bHigh, bLow;
-    Split(a, aHigh, aLow);
-    Split(b, bHigh, bLow);
-    return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
-}
-
 // integer x 10^scale rounded to nearest, |scale| <= kExactPowersOfTen: the integer (below 2^64)
 // and the power are exact in extended, so one IEEE operation rounds correctly.
 inline RoundedDecimal ShortExact(std::uint64_t integer, int scale) {
@@ -47,14 +32,14 @@ inline RoundedDecimal ShortExact(std::uint64_t integer, int scale) {
     if (scale >= 0) {
         const Extended power = kPowersOfTen[static_cast<std::size_t>(scale)];
         const Extended value = significand * power;
-        return {value, ProductError(significand, power, value)};
+        return {value, double_extended::ProductError(significand, power, value)};
     }
     // The remainder of a correctly rounded quotient, a - value x b, is an extended number: a
     // and value x b's rounding lie within a factor 2 (Sterbenz), and the rest is exact.
     const Extended power = kPowersOfTen[static_cast<std::size_t>(-scale)];
     const Extended value = significand / power;
     const Extended product = value * power;
-    const Extended remainder = (significand - product) - ProductError(value, power, product);
+    const Extended remainder = (significand - product) - double_extended::ProductError(value, power, product);
     return {value, remainder / power};
 }
 

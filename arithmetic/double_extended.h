@@ -19,8 +19,17 @@ struct DoubleExtended {
 
 namespace double_extended {
 
-// Veltkamp's splitter, 2^32 + 1: it cuts a 64-bit significand into two halves of 32 bits.
-inline constexpr Extended kSplitter = 4294967297.0L;
+// x = high + low exactly, high holding x's top 32 bits: Veltkamp's split, by 2^32 + 1, for a
+// 64-bit significand, short of overflow.
+struct Halves {
+    Extended high;
+    Extended low;
+};
+inline Halves Split(Extended x) {
+    const Extended c = x * 0x100000001p0_x;
+    const Extended high = c - (c - x);
+    return {high, x - high};
+}
 
 // a + b = s + e exactly (Knuth).
 inline DoubleExtended TwoSum(Extended a, Extended b) {
@@ -35,16 +44,17 @@ inline DoubleExtended FastTwoSum(Extended a, Extended b) {
     return {s, b - (s - a)};
 }
 
-// a * b = p + e exactly (Dekker, with Veltkamp's split), short of overflow and underflow.
+// a * b - p exactly, p being a * b rounded (Dekker), short of overflow and underflow.
+inline Extended ProductError(Extended a, Extended b, Extended p) {
+    const Halves x = Split(a);
+    const Halves y = Split(b);
+    return ((x.high * y.high - p) + x.high * y.low + x.low * y.high) + x.low * y.low;
+}
+
+// a * b = p + e exactly.
 inline DoubleExtended TwoProduct(Extended a, Extended b) {
     const Extended p = a * b;
-    const Extended as = a * kSplitter;
-    const Extended ah = as - (as - a);
-    const Extended al = a - ah;
-    const Extended bs = b * kSplitter;
-    const Extended bh = bs - (bs - b);
-    const Extended bl = b - bh;
-    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+    return {p, ProductError(a, b, p)};
 }
 
 inline DoubleExtended Add(const DoubleExtended& x, const DoubleExtended& y) {
