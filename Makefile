@@ -7,14 +7,26 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
 SOFTWARE_DIR ?= build-software
+# The Linux cross builds, each in build-cross-<arch>, tested under qemu-user.
+CROSS_ARCHES ?= arm64 armhf s390x
+# How many of the million texts that guard the answers each cross build's normq-cli is compared on
+# with this machine's: a prefix by default, to bound CI's time, since under qemu a program runs 10
+# to 50 times slower and the software extended real is slower than x87 besides;
+# CROSS_TEXTS=1000000 for the whole million.
+CROSS_TEXTS ?= 200000
 # Every time that a build or a package carries (the archive members, the icon in the window's
 # resources) is this one, the last commit's, so that the package is the same byte for byte
 # wherever and whenever it is made. In every target, so that a build made before `make package`
 # carries it too.
 export SOURCE_DATE_EPOCH ?= $(shell bash scripts/source_date_epoch.sh)
 
+CROSS_TESTS = $(addprefix test-cross-,$(CROSS_ARCHES))
+triplet_arm64 = aarch64-linux-gnu
+triplet_armhf = arm-linux-gnueabihf
+triplet_s390x = s390x-linux-gnu
+
 .PHONY: all build deps test run package sanitize fuzz lint bench clean windows-deps windows \
-	test-windows windows-package test-software
+	test-windows windows-package test-software cross-deps native-cli test-cross $(CROSS_TESTS)
 
 all: build
 
@@ -51,7 +63,8 @@ test-software: build
 	bash tests/cross/compare_answers.sh --million 1000000 $(BUILD_DIR)/bin/normq-cli \
 		$(SOFTWARE_DIR)/bin/normq-cli
 
-# The Debian package, $(BUILD_DIR)/normq_<version>_amd64.deb, reproducible (SOURCE_DATE_EPOCH).
+# The Debian package, $(BUILD_DIR)/normq_<version>_<arch>.deb (amd64 on x86-64), reproducible
+# (SOURCE_DATE_EPOCH).
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
@@ -88,9 +101,7 @@ windows: windows-deps
 
 # The Windows build's tests under Wine; normq-cli.exe is compared with the Linux normq-cli, which is
 # built first and named to the Windows build here, where it exists.
-test-windows: deps windows
-	$(CONFIGURE)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq-cli
+test-windows: deps windows native-cli
 	$(CONFIGURE_WINDOWS) -DNORMQ_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -99,5 +110,29 @@ test-windows: deps windows
 windows-package: windows
 	cmake --build $(WINDOWS_DIR) --target windows_package
 
+# This machine's normq-cli alone, which the cross builds' programs are compared with.
+native-cli: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target normq-cli
+
+# Linux on arm64, armhf and s390x, cross-built without the window (no Qt for those targets here)
+# and tested under qemu-user: each build's tests, then its normq-cli's answers compared byte for
+# byte with this machine's, on the texts of the tables of cases and on CROSS_TEXTS of the million
+# texts. One target per architecture (test-cross-arm64, ...), so that a failure names it; with
+# make -k the others still run.
+cross-deps:
+	@bash scripts/install-deps.sh --cross
+
+test-cross: $(CROSS_TESTS)
+
+$(CROSS_TESTS): test-cross-%: cross-deps native-cli
+	cmake -S . -B build-cross-$* -DCMAKE_TOOLCHAIN_FILE=cmake/cross/$(triplet_$*).cmake \
+		-DNORMQ_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
+		-DNORMQ_NATIVE_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli \
+		-DNORMQ_CROSS_TEXTS=$(CROSS_TEXTS) $(CMAKE_FLAGS)
+	cmake --build build-cross-$* -j $(JOBS)
+	cd build-cross-$* && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(SOFTWARE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(SOFTWARE_DIR) \
+		$(addprefix build-cross-,$(CROSS_ARCHES))

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the window need, when any is missing.
-# Usage: install-deps.sh [--windows] [MORE_PACKAGES...]
+# Usage: install-deps.sh [--windows | --cross] [MORE_PACKAGES...]
 set -euo pipefail
 
 packages=(
@@ -32,6 +32,17 @@ if [ "${1:-}" = --windows ]; then
         # the window under Wine on a private X server: Wine's Marlett, the Japanese face,
         # the screenshots
         fonts-wine fonts-ipafont-gothic xvfb imagemagick
+    )
+fi
+# --cross: the Linux cross builds for arm64, armhf and s390x, whose tests run under qemu-user. No
+# foreign architecture is added to dpkg: the cross compilers bring their own C and C++ libraries.
+if [ "${1:-}" = --cross ]; then
+    shift
+    packages=(
+        cmake make python3 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
+        qemu-user
+        # GoogleTest's sources, cross-built for the tests
+        googletest
     )
 fi
 extra=("$@")

@@ -2,8 +2,10 @@
 # Builds the Debian package with CPack into a directory of its own and checks it as a user and a
 # packager would meet it: its files and control fields, lintian, the programs unpacked from it and
 # their hardening, and apt resolving its dependencies. Nothing is installed on the machine.
+# PACKAGE is normq, or normq-cli for a build without the window; ARCHITECTURE Debian's name of the
+# build's (this machine's, since the programs are run).
 #
-# Usage: check_deb.sh BUILD_DIR VERSION
+# Usage: check_deb.sh BUILD_DIR VERSION PACKAGE ARCHITECTURE
 set -euo pipefail
 
 fail() {
@@ -11,41 +13,54 @@ fail() {
     exit 1
 }
 
-[ $# -eq 2 ] || fail "usage: check_deb.sh BUILD_DIR VERSION"
+[ $# -eq 4 ] || fail "usage: check_deb.sh BUILD_DIR VERSION PACKAGE ARCHITECTURE"
 build=$(realpath "$1")
 version=$2
+package=$3
+architecture=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb=$work/normq_${version}_amd64.deb
+deb=$work/${package}_${version}_${architecture}.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") (cpack made: $(ls "$work"))"
 
 # Exactly these files, none left out and none of the build's own.
 expected=(
-    ./usr/bin/normq
     ./usr/bin/normq-cli
-    ./usr/share/applications/io.github.normq.Normq.desktop
-    ./usr/share/doc/normq/changelog.gz
-    ./usr/share/doc/normq/copyright
-    ./usr/share/icons/hicolor/scalable/apps/io.github.normq.Normq.svg
+    "./usr/share/doc/$package/changelog.gz"
+    "./usr/share/doc/$package/copyright"
     ./usr/share/man/man1/normq-cli.1.gz
-    ./usr/share/man/man1/normq.1.gz
-    ./usr/share/metainfo/io.github.normq.Normq.metainfo.xml
 )
+programs=(normq-cli)
+if [ "$package" = normq ]; then
+    expected+=(
+        ./usr/bin/normq
+        ./usr/share/applications/io.github.normq.Normq.desktop
+        ./usr/share/icons/hicolor/scalable/apps/io.github.normq.Normq.svg
+        ./usr/share/man/man1/normq.1.gz
+        ./usr/share/metainfo/io.github.normq.Normq.metainfo.xml
+    )
+    programs+=(normq)
+fi
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
 [ "$files" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
     fail "the package holds:"$'\n'"$files"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = normq ] || fail "Package: $(field Package)"
+[ "$(field Package)" = "$package" ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
-for dependency in libqt6widgets6 'fonts-ipafont-gothic | fonts-vlgothic | fonts-noto-cjk'; do
-    [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
-done
+if [ "$package" = normq ]; then
+    for dependency in libqt6widgets6 'fonts-ipafont-gothic | fonts-vlgothic | fonts-noto-cjk'; do
+        [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+    done
+else
+    [[ "$depends" != *qt6* ]] || fail "normq-cli alone depends on Qt: $depends"
+    [ "$(field Conflicts)" = normq ] || fail "Conflicts: $(field Conflicts)"
+fi
 
 # No error and no warning.
 report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian says:"$'\n'"$report"
@@ -64,13 +79,13 @@ answer=$(LC_ALL=C.UTF-8 "$cli" 0.975) || fail "the unpacked normq-cli failed"
 skip=()
 if ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
     skip=(--nocfprotection)
-    for program in normq normq-cli; do
+    for program in "${programs[@]}"; do
         objdump -d --no-show-raw-insn --disassemble=main "$build/bin/$program" |
             grep -A1 '<main>:' | grep -q endbr64 ||
             fail "$program was not compiled with -fcf-protection: main does not begin with endbr64"
     done
 fi
-report=$(hardening-check "${skip[@]}" "$work/root/usr/bin/normq" "$cli" 2>&1) ||
+report=$(hardening-check "${skip[@]}" "${programs[@]/#/$work/root/usr/bin/}" 2>&1) ||
     fail "hardening-check says:"$'\n'"$report"
 
 # apt resolves the dependencies against its package lists and what is installed; without lists it
@@ -82,7 +97,7 @@ if ! simulation=$(apt-get install --simulate "$deb" 2>&1); then
     fi
     fail "apt cannot install the package"
 fi
-grep -q "^Inst normq (${version//./\\.} " <<<"$simulation" ||
-    fail "apt would not install normq $version:"$'\n'"$simulation"
-echo "normq_${version}_amd64.deb: files, fields, lintian, the unpacked programs, their hardening" \
+grep -q "^Inst $package (${version//./\\.} " <<<"$simulation" ||
+    fail "apt would not install $package $version:"$'\n'"$simulation"
+echo "$(basename "$deb"): files, fields, lintian, the unpacked programs, their hardening" \
     "and apt all hold"

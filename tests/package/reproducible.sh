@@ -38,9 +38,10 @@ for i in 0 1; do
         { tail -n 30 "$work/make-$i.log" >&2; fail "make package failed in $copy"; }
 done
 
-debs=("${copies[0]}/build/normq_${version}_amd64.deb" "${copies[1]}/build/normq_${version}_amd64.deb")
+deb=normq_${version}_$(dpkg --print-architecture).deb
+debs=("${copies[0]}/build/$deb" "${copies[1]}/build/$deb")
 if cmp -s "${debs[0]}" "${debs[1]}"; then
-    echo "normq_${version}_amd64.deb: the same bytes from ${copies[0]} and" \
+    echo "$deb: the same bytes from ${copies[0]} and" \
         "${copies[1]}"
     exit 0
 fi

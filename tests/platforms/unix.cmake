@@ -1,7 +1,17 @@
-# The tests' set-up on Unix: Debian's GoogleTest and Qt Test; each test of a GoogleTest program is a
-# CTest of its own.
-find_package(GTest REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Test)
+# The tests' set-up on Unix: Debian's GoogleTest and, for the window's tests, Qt Test; each test of
+# a GoogleTest program is a CTest of its own. A cross build's target has no GoogleTest of its own
+# unless Debian's multiarch packages bring one: then it is built from its sources.
+if(CMAKE_CROSSCOMPILING)
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+        include(${CMAKE_CURRENT_LIST_DIR}/googletest.cmake)
+    endif()
+else()
+    find_package(GTest REQUIRED)
+endif()
+if(NORMQ_WINDOW)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 include(GoogleTest)
 
 # normq_add_gtests(<target> [LABELS <label>...] [TIMEOUT <seconds>] [WINDOWS_SKIP <filter>])

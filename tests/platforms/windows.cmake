@@ -3,7 +3,7 @@
 # test program runs under Wine (cmake/Wine.cmake).
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
-    include(${CMAKE_CURRENT_LIST_DIR}/../windows/googletest.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/googletest.cmake)
 endif()
 
 # normq_add_gtests(<target> [LABELS <label>...] [TIMEOUT <seconds>] [WINDOWS_SKIP <filter>])
