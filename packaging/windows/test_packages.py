@@ -33,7 +33,8 @@ def check(ok, what):
 
 
 def check_zip(path, args):
-    """The zip holds exactly the two programs and the two texts, the texts with CR LF."""
+    """The zip holds exactly the two programs and the two texts, the texts with CR LF and
+    README.txt, which holds Japanese, with UTF-8's byte-order mark for every Notepad."""
     with open(os.path.join(args.source_dir, "LICENSE"), "rb") as f:
         licence = f.read()
     with open(os.path.join(args.source_dir, "packaging", "windows", "README.txt"), "rb") as f:
@@ -56,6 +57,10 @@ def check_zip(path, args):
         dates = {info.date_time for info in archive.infolist()}
     for name, data in expected.items():
         packed = contents.get(name, b"")
+        if name == "README.txt":
+            check(packed.startswith(b"\xef\xbb\xbf") and not data.startswith(b"\xef\xbb\xbf"),
+                  f"README.txt begins with the byte-order mark: {packed[:4]!r}")
+            packed = packed[3:]
         if name.endswith(".txt"):
             check(b"\n" not in packed.replace(b"\r\n", b""), f"{name}'s lines end in CR LF")
             packed = packed.replace(b"\r\n", b"\n")
