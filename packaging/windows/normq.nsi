@@ -34,6 +34,7 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 
 !define MUI_ICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\normq.exe"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FitInstallButton
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE ConfirmFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -79,6 +80,38 @@ Function .onInit
     ${If} $Registered != ""
         !insertmacro FullPath $Registered
         StrCpy $Registered $R0
+    ${EndIf}
+FunctionEnd
+
+; The folder page's button 「インストール(&I)」 is wider in a Japanese face than the dialog's
+; fixed button, which clipped it: it grows to the left to fit its caption in the face it is drawn
+; in, at whatever dpi. The page has no Back button there to cover.
+Function FitInstallButton
+    GetDlgItem $0 $HWNDPARENT 1
+    SendMessage $0 ${WM_GETFONT} 0 0 $2
+    System::Call 'user32::GetDC(p r0) p .r1'
+    System::Call 'gdi32::SelectObject(p r1, p r2) p .r3'
+    System::Call 'user32::GetWindowTextW(p r0, w .r4, i 256) i .r6'
+    System::Call '*(i 0, i 0) p .r5'
+    System::Call 'gdi32::GetTextExtentPoint32W(p r1, w r4, i r6, p r5) i'
+    System::Call '*$5(i .r6, i .r7)'
+    System::Free $5
+    System::Call 'gdi32::SelectObject(p r1, p r3)'
+    System::Call 'user32::ReleaseDC(p r0, p r1)'
+    ; RECT in the parent's client coordinates.
+    System::Call '*(i 0, i 0, i 0, i 0) p .r5'
+    System::Call 'user32::GetWindowRect(p r0, p r5) i'
+    System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p r5, i 2) i'
+    System::Call '*$5(i .r1, i .r2, i .r3, i .r4)'
+    System::Free $5
+    ; A margin of the text's height, split between the sides, as Windows' own buttons leave.
+    IntOp $6 $6 + $7
+    IntOp $5 $3 - $1
+    ${If} $6 > $5
+        IntOp $1 $3 - $6
+        IntOp $4 $4 - $2
+        ; SWP_NOZORDER | SWP_NOACTIVATE
+        System::Call 'user32::SetWindowPos(p r0, p 0, i r1, i r2, i r6, i r4, i 0x14) i'
     ${EndIf}
 FunctionEnd
 
