@@ -14,12 +14,13 @@ bool IsHelpOption(std::string_view argument);
 // help_windows.cpp) where it differs.
 std::string HelpText();
 
-// What the help says differently on each system.
+// What the help says differently on each system, each part whole lines of at most 79 columns.
 struct SystemHelp {
-    std::string_view helpOptions;  // how the help is asked for, as the options list shows it
-    std::string_view separator;    // where the decimal separator comes from
-    std::string_view closedPipe;   // what the program does when the reader of its output goes away
-    std::string_view examples;     // sessions in the system's usual shell
+    std::string_view helpOptions;     // how the help is asked for, as the options list shows it
+    std::string_view outputEncoding;  // in which encoding the answers are written
+    std::string_view separator;       // where the decimal separator comes from
+    std::string_view closedPipe;      // what the program does when its reader goes away
+    std::string_view examples;        // sessions in the system's usual shell
 };
 
 const SystemHelp& ThisSystemsHelp();

@@ -1,6 +1,9 @@
 // Windows' standard streams. A console holds UTF-16 text: it is read with ReadConsoleW and written
-// with WriteConsoleW, so that 設定された値が不適切です shows whatever the console's code page is;
-// a pipe or a file carries normq-cli's UTF-8 bytes unchanged in both directions.
+// with WriteConsoleW, so that 設定された値が不適切です shows whatever the console's code page is.
+// A pipe or a file is read as the bytes that arrive (input_text.cpp tells their form). Written to
+// while the program has a console, it gets that console's output code page with CR LF line ends,
+// since that is what more, find, sort, type and PowerShell read from a native program; without a
+// console (or with NORMQ_OUTPUT_UTF8=1) it gets normq-cli's UTF-8 bytes unchanged, as on Linux.
 #include "cli/standard_streams.h"
 
 #include <windows.h>
@@ -102,65 +105,6 @@ std::size_t WholeCharacters(std::string_view bytes) {
     return size;
 }
 
-// UTF-8 written to a console as UTF-16, converted on the stack a piece at a time so that nothing
-// is allocated (the report of memory running out comes this way). A character cut between two
-// writes is held until the rest arrives, so every character reaches the console whole.
-class ConsoleWriter {
-public:
-    bool Write(HANDLE console, std::string_view bytes, DWORD& failure) {
-        // First the character begun by the last write, completed a byte at a time.
-        while (m_heldCount > 0 && !bytes.empty()) {
-            m_held[m_heldCount++] = bytes.front();
-            bytes.remove_prefix(1);
-            const std::string_view held(m_held, m_heldCount);
-            if (WholeCharacters(held) == m_heldCount || m_heldCount == sizeof m_held) {
-                m_heldCount = 0;
-                if (!Convert(console, held, failure)) {
-                    return false;
-                }
-            }
-        }
-        const std::size_t whole = WholeCharacters(bytes);
-        const std::string_view rest = bytes.substr(whole);
-        std::copy(rest.begin(), rest.end(), m_held + m_heldCount);
-        m_heldCount += rest.size();
-        return Convert(console, bytes.substr(0, whole), failure);
-    }
-
-private:
-    static bool Convert(HANDLE console, std::string_view utf8, DWORD& failure) {
-        constexpr std::size_t kUnits = 2048;
-        wchar_t wide[kUnits + 1];  // room for a pair that starts at the last place
-        std::size_t units = 0;
-        for (std::size_t position = 0; position < utf8.size();) {
-            units += EncodeUtf16(NextCodePoint(utf8, position), wide + units);
-            if (units >= kUnits || position == utf8.size()) {
-                if (!Put(console, wide, units, failure)) {
-                    return false;
-                }
-                units = 0;
-            }
-        }
-        return true;
-    }
-
-    static bool Put(HANDLE console, const wchar_t* wide, std::size_t units, DWORD& failure) {
-        for (std::size_t done = 0; done < units;) {
-            DWORD written = 0;
-            if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(units - done), &written,
-                               nullptr)) {
-                failure = GetLastError();
-                return false;
-            }
-            done += written;
-        }
-        return true;
-    }
-
-    char m_held[4] = {};
-    std::size_t m_heldCount = 0;
-};
-
 // Writes the bytes to a pipe or a file. A pipe set to no-wait mode takes only what fits and
 // may take nothing; it is offered the rest until it has taken all.
 bool WriteBytes(HANDLE handle, std::string_view bytes, DWORD& failure) {
@@ -181,10 +125,149 @@ bool WriteBytes(HANDLE handle, std::string_view bytes, DWORD& failure) {
     return true;
 }
 
-bool WriteTo(DWORD stream, ConsoleWriter& console, std::string_view bytes, DWORD& failure) {
+// How a stream that is no console is written.
+struct StreamForm {
+    UINT codePage = 0;  // 0: normq-cli's UTF-8 bytes with LF, unchanged
+};
+
+bool Utf8Forced() {
+    wchar_t value[4];
+    const DWORD length = GetEnvironmentVariableW(L"NORMQ_OUTPUT_UTF8", value, 4);
+    return length == 1 && value[0] == L'1';
+}
+
+// Asked once: the tools that read the stream read the console's code page as it was at the start.
+// Without a console GetConsoleOutputCP fails with 0, and nothing says which code page a reader
+// expects, so UTF-8 it stays.
+StreamForm FormWithoutConsole() {
+    static const StreamForm form{Utf8Forced() ? 0 : GetConsoleOutputCP()};
+    return form;
+}
+
+// Set once a character had no form in the code page and was written as ?, so that the program
+// says so on standard error after the write.
+bool g_characterLost = false;
+bool g_lossReported = false;
+
+// UTF-8 written as UTF-16, converted on the stack a piece at a time so that nothing is allocated
+// (the report of memory running out comes this way): to a console with WriteConsoleW, or to a
+// pipe or a file in a code page with CR LF line ends. A character cut between two writes is held
+// until the rest arrives, so every character is converted whole.
+class TextWriter {
+public:
+    bool Write(HANDLE handle, UINT codePage, std::string_view bytes, DWORD& failure) {
+        // First the character begun by the last write, completed a byte at a time.
+        while (m_heldCount > 0 && !bytes.empty()) {
+            m_held[m_heldCount++] = bytes.front();
+            bytes.remove_prefix(1);
+            const std::string_view held(m_held, m_heldCount);
+            if (WholeCharacters(held) == m_heldCount || m_heldCount == sizeof m_held) {
+                m_heldCount = 0;
+                if (!Convert(handle, codePage, held, failure)) {
+                    return false;
+                }
+            }
+        }
+        const std::size_t whole = WholeCharacters(bytes);
+        const std::string_view rest = bytes.substr(whole);
+        std::copy(rest.begin(), rest.end(), m_held + m_heldCount);
+        m_heldCount += rest.size();
+        return Convert(handle, codePage, bytes.substr(0, whole), failure);
+    }
+
+    bool Holding() const { return m_heldCount > 0; }
+
+private:
+    static constexpr std::size_t kUnits = 2048;
+
+    // codePage 0: the console's UTF-16.
+    static bool Convert(HANDLE handle, UINT codePage, std::string_view utf8, DWORD& failure) {
+        wchar_t wide[kUnits + 2];  // room for a pair or a CR LF that starts at the last place
+        std::size_t units = 0;
+        for (std::size_t position = 0; position < utf8.size();) {
+            const char32_t c = NextCodePoint(utf8, position);
+            if (c == U'\n' && codePage != 0) {
+                wide[units++] = L'\r';
+            }
+            units += EncodeUtf16(c, wide + units);
+            if (units >= kUnits || position == utf8.size()) {
+                if (!(codePage == 0 ? PutConsole(handle, wide, units, failure)
+                                    : PutEncoded(handle, codePage, wide, units, failure))) {
+                    return false;
+                }
+                units = 0;
+            }
+        }
+        return true;
+    }
+
+    static bool PutConsole(HANDLE console, const wchar_t* wide, std::size_t units, DWORD& failure) {
+        for (std::size_t done = 0; done < units;) {
+            DWORD written = 0;
+            if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(units - done), &written,
+                               nullptr)) {
+                failure = GetLastError();
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    // A character that the code page lacks becomes ?, never the "best fit" that Windows would
+    // choose otherwise: that could turn an Arabic decimal separator (U+066B) into a comma, and
+    // full-width digits into digits, so that a refused or foreign text would read as a number.
+    static bool PutEncoded(HANDLE handle, UINT codePage, const wchar_t* wide, std::size_t units,
+                           DWORD& failure) {
+        char bytes[4 * (kUnits + 2)];  // at most four bytes a unit in any code page
+        const int count = static_cast<int>(units);
+        BOOL lost = FALSE;
+        int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, count, bytes,
+                                         sizeof bytes, "?", &lost);
+        if (length == 0 &&
+            (GetLastError() == ERROR_INVALID_FLAGS || GetLastError() == ERROR_INVALID_PARAMETER)) {
+            // UTF-8, GB18030 and the ISO 2022 code pages take neither flags nor a default
+            // character; each of them has a form for every character a console shows.
+            lost = FALSE;
+            length = WideCharToMultiByte(codePage, 0, wide, count, bytes, sizeof bytes, nullptr,
+                                         nullptr);
+        }
+        if (length == 0) {
+            failure = GetLastError();
+            return false;
+        }
+        g_characterLost = g_characterLost || lost;
+        return WriteBytes(handle, {bytes, static_cast<std::size_t>(length)}, failure);
+    }
+
+    char m_held[4] = {};
+    std::size_t m_heldCount = 0;
+};
+
+TextWriter g_outputWriter;
+TextWriter g_errorWriter;
+
+bool WriteTo(DWORD stream, TextWriter& writer, std::string_view bytes, DWORD& failure) {
     const HANDLE handle = GetStdHandle(stream);
-    return IsConsole(handle) ? console.Write(handle, bytes, failure)
-                             : WriteBytes(handle, bytes, failure);
+    if (IsConsole(handle)) {
+        return writer.Write(handle, 0, bytes, failure);
+    }
+    const StreamForm form = FormWithoutConsole();
+    return form.codePage == 0 ? WriteBytes(handle, bytes, failure)
+                              : writer.Write(handle, form.codePage, bytes, failure);
+}
+
+// Once, after the write that lost a character, between whole lines of standard error.
+void ReportLoss() {
+    if (!g_characterLost || g_lossReported || g_errorWriter.Holding()) {
+        return;
+    }
+    g_lossReported = true;
+    DWORD failure = 0;
+    WriteTo(STD_ERROR_HANDLE, g_errorWriter,
+            "normq-cli: characters that the console's code page lacks were written as ?;\n"
+            "normq-cli: chcp 65001 (UTF-8) or NORMQ_OUTPUT_UTF8=1 writes them as they are\n",
+            failure);
 }
 
 }  // namespace
@@ -231,9 +314,10 @@ ReadResult ReadStandardInput(char* buffer, std::size_t size) {
 }
 
 bool WriteStandardOutput(std::string_view bytes, std::string& error) {
-    static ConsoleWriter console;
     DWORD failure = 0;
-    if (WriteTo(STD_OUTPUT_HANDLE, console, bytes, failure)) {
+    const bool written = WriteTo(STD_OUTPUT_HANDLE, g_outputWriter, bytes, failure);
+    ReportLoss();
+    if (written) {
         return true;
     }
     error = SystemReason(failure);
@@ -241,9 +325,9 @@ bool WriteStandardOutput(std::string_view bytes, std::string& error) {
 }
 
 void WriteStandardError(std::string_view text) {
-    static ConsoleWriter console;
     DWORD failure = 0;
-    WriteTo(STD_ERROR_HANDLE, console, text, failure);
+    WriteTo(STD_ERROR_HANDLE, g_errorWriter, text, failure);
+    ReportLoss();
 }
 
 }  // namespace normq::cli

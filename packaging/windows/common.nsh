@@ -2,6 +2,7 @@
 ; list of installed files, and the check for a running normq.
 
 !include LogicLib.nsh
+!include FileFunc.nsh
 
 !define NAME "正規分位点 normq"
 !define PUBLISHER "The normq developers"
@@ -10,6 +11,9 @@
 ; The exit status of a silent run that changed nothing because normq was running, or that failed
 ; to copy or delete a file: NSIS's own for an aborted run.
 !define FAILED_STATUS 2
+
+; The footer of every page: the product, not the tool that made the program.
+BrandingText "${NAME} ${VERSION}"
 
 ; The one list of the installed files, so that the uninstaller removes exactly these. The programs
 ; come first: they are the files that a running normq holds.
@@ -86,6 +90,22 @@ FunctionEnd
         ${EndIf}
         Abort
     ${EndIf}
+!macroend
+
+; $R0 := PATH as a full path without a trailing backslash, so that two spellings of one folder
+; compare equal (LogicLib's == ignores case, as Windows' paths do).
+!macro FullPath PATH
+    GetFullPathName $R0 "${PATH}"
+    ${If} $R0 == ""
+        StrCpy $R0 "${PATH}"
+    ${EndIf}
+    ${Do}
+        StrCpy $R9 $R0 1 -1
+        ${If} $R9 != "\"
+            ${Break}
+        ${EndIf}
+        StrCpy $R0 $R0 -1
+    ${Loop}
 !macroend
 
 ; The messages of the checks above, after the MUI_LANGUAGE lines.

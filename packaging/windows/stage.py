@@ -4,7 +4,9 @@
     stage.py STAGE_DIR ZIP SOURCE_DIR RELEASE_DATE NORMQ_EXE NORMQ_CLI_EXE
 
 STAGE_DIR receives normq.exe, normq-cli.exe, LICENSE.txt and README.txt (the texts with CR LF,
-as Notepad before Windows 10 1809 needs them), all dated alike; the installer takes them from
+as Notepad before Windows 10 1809 needs them; README.txt, which holds Japanese, also with
+UTF-8's byte-order mark, without which Notepad before Windows 10 1903 reads it in the ANSI code
+page), all dated alike; the installer takes them from
 there. The zip holds the same files, sorted, with that date and fixed attributes, so that the
 same sources and executables give the same zip byte for byte. The date is SOURCE_DATE_EPOCH when
 set, else the last commit's, else noon UTC on RELEASE_DATE (a source tree without git).
@@ -32,6 +34,9 @@ def package_time(source_dir, release_date):
     return int(noon.timestamp())
 
 
+UTF8_MARK = b"\xef\xbb\xbf"
+
+
 def crlf(data):
     return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
@@ -46,7 +51,7 @@ def main(stage_dir, zip_path, source_dir, release_date, normq_exe, normq_cli_exe
         readme = f.read()
     files = {
         "LICENSE.txt": crlf(licence),
-        "README.txt": crlf(readme),
+        "README.txt": UTF8_MARK + crlf(readme),
     }
     for name, path in (("normq.exe", normq_exe), ("normq-cli.exe", normq_cli_exe)):
         with open(path, "rb") as f:

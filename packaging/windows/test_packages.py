@@ -33,7 +33,8 @@ def check(ok, what):
 
 
 def check_zip(path, args):
-    """The zip holds exactly the two programs and the two texts, the texts with CR LF."""
+    """The zip holds exactly the two programs and the two texts, the texts with CR LF and
+    README.txt, which holds Japanese, with UTF-8's byte-order mark for every Notepad."""
     with open(os.path.join(args.source_dir, "LICENSE"), "rb") as f:
         licence = f.read()
     with open(os.path.join(args.source_dir, "packaging", "windows", "README.txt"), "rb") as f:
@@ -56,6 +57,10 @@ def check_zip(path, args):
         dates = {info.date_time for info in archive.infolist()}
     for name, data in expected.items():
         packed = contents.get(name, b"")
+        if name == "README.txt":
+            check(packed.startswith(b"\xef\xbb\xbf") and not data.startswith(b"\xef\xbb\xbf"),
+                  f"README.txt begins with the byte-order mark: {packed[:4]!r}")
+            packed = packed[3:]
         if name.endswith(".txt"):
             check(b"\n" not in packed.replace(b"\r\n", b""), f"{name}'s lines end in CR LF")
             packed = packed.replace(b"\r\n", b"\n")
@@ -293,10 +298,10 @@ def older_setup(args, zipped, directory):
     return setup, old_version
 
 
-def installed_state(wine):
+def installed_state(wine, folder=INSTALL_DIR):
     """What a user sees of an installation: the folder's files and their bytes, the Start-menu
     entry, and the list of apps' key."""
-    install_dir = wine.path(INSTALL_DIR)
+    install_dir = wine.path(folder)
     files = {}
     if os.path.isdir(install_dir):
         for name in sorted(os.listdir(install_dir)):
@@ -367,6 +372,8 @@ def check_installation(wine, version, zipped):
         "QuietUninstallString": f'"{uninstaller}" /S',
         "NoModify": 1,
         "NoRepair": 1,
+        # Setup made the folder: the uninstaller removes it once it is empty.
+        "CreatedFolder": INSTALL_DIR,
     }
     check(values == expected, f"the uninstall key's values: {values}")
 
@@ -375,6 +382,69 @@ def check_installation(wine, version, zipped):
           f"the installed normq-cli answers 0.975: {cli.returncode} {cli.stdout!r} "
           f"{cli.stderr!r}")
     return values
+
+
+def run_uninstaller(wine, folder, what):
+    result = wine.run(folder + r"\uninstall.exe", "/S")
+    check(result.returncode == 0, f"{what} exits with 0, not {result.returncode}")
+    wine.wait()
+
+
+def check_moves(wine, setup, zipped):
+    """Installing into another folder moves the installation; a stray copy elsewhere and the
+    installed one each remove only themselves, in either order."""
+    other = r"C:\Tools\normq"
+    # A parent that setup creates for /D=, to be removed with the folder. No blank in the path:
+    # /D= is taken unquoted only, and Wine quotes an argument that has one.
+    created = r"C:\Tools"
+    for name in ("the first install", "a second install over it"):
+        result = wine.run(setup, "/S")
+        check(result.returncode == 0, f"{name}: setup /S exits with 0, not {result.returncode}")
+        wine.wait()
+    result = wine.run(setup, "/S", "/D=" + other)
+    check(result.returncode == 0, f"setup /S /D= another folder exits with 0, not "
+          f"{result.returncode}")
+    wine.wait()
+    old_dir = wine.path(INSTALL_DIR)
+    check(not os.path.exists(old_dir), f"the old folder {INSTALL_DIR} removed on a move: "
+          f"{os.listdir(old_dir) if os.path.isdir(old_dir) else []}")
+    files, shortcut, key = installed_state(wine, other)
+    check(sorted(files) == sorted([*zipped, "uninstall.exe"]), f"installed in {other}: "
+          f"{sorted(files)}")
+    check(shortcut, "the Start-menu entry after the move")
+    check(key is not None and key.get("InstallLocation") == other and
+          key.get("CreatedFolder") == created, f"the key after the move: {key}")
+
+    # A stray copy, as a folder copied by hand (or left by an older setup) holds: its uninstaller
+    # must not touch the installed copy's registration, whichever runs first.
+    new_dir = wine.path(other)
+    for first in ("stray", "installed"):
+        shutil.copytree(new_dir, old_dir)
+        if first == "stray":
+            run_uninstaller(wine, INSTALL_DIR, "the stray copy's uninstaller")
+            check(not os.path.exists(old_dir), f"the stray copy removed: {INSTALL_DIR}")
+            files, shortcut, key = installed_state(wine, other)
+            check(len(files) == len(zipped) + 1 and shortcut and key is not None and
+                  key.get("InstallLocation") == other,
+                  f"the installed copy intact after the stray's removal: {sorted(files)} "
+                  f"{shortcut} {key}")
+            run_uninstaller(wine, other, "the installed copy's uninstaller")
+        else:
+            run_uninstaller(wine, other, "the installed copy's uninstaller")
+            check(installed_state(wine, INSTALL_DIR)[0].keys() == set([*zipped, "uninstall.exe"]),
+                  "the stray copy untouched by the installed one's removal")
+            # Its registration already gone: nothing to fail on.
+            run_uninstaller(wine, INSTALL_DIR, "the stray copy's uninstaller after the other's")
+            check(not os.path.exists(old_dir), f"the stray copy removed: {INSTALL_DIR}")
+        files, shortcut, key = installed_state(wine, other)
+        check(not files and not shortcut and key is None,
+              f"({first} first) all removed: {sorted(files)} {shortcut} {key}")
+        check(not os.path.exists(wine.path(created)),
+              f"({first} first) the folder that setup created removed: {created}")
+        if first == "stray":
+            result = wine.run(setup, "/S", "/D=" + other)
+            check(result.returncode == 0, f"setup /S /D= again exits with {result.returncode}")
+            wine.wait()
 
 
 def check_installer(args, version, zipped):
@@ -434,6 +504,9 @@ def check_installer(args, version, zipped):
         wine.wait()
         left = sorted(os.listdir(install_dir)) if os.path.isdir(install_dir) else []
         check(left == ["notes.txt"], f"only the user's file left in {INSTALL_DIR}: {left}")
+        os.remove(os.path.join(install_dir, "notes.txt"))
+
+        check_moves(wine, setup, zipped)
     finally:
         wine.close()
         shutil.rmtree(directory, ignore_errors=True)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/cli/cli_process.h"
+#include "tests/cli/display_width.h"
 #include "tests/support/named_rows.h"
 #include "tests/support/utf16_bytes.h"
 
@@ -144,6 +145,21 @@ TEST(NormqCli, OptionsAndTextsThatLookLikeOptions) {
     run = RunCli({"--", "--", "0.975"}, "");
     EXPECT_EQ(run.out, kRefused + "1.95996398\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// An 80-column terminal breaks no line of the help: each fits in 79 columns, the one that the
+// cursor takes after the last character left free.
+TEST(NormqCli, HelpFitsIn79Columns) {
+    const CliRun run = RunCli({"-h"}, "");
+    ASSERT_EQ(run.status, 0);
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos;
+         start = end + 1, ++lines) {
+        const std::string_view line(run.out.data() + start, end - start);
+        EXPECT_LE(DisplayWidth(line), 79u) << line;
+    }
+    EXPECT_GT(lines, 40u);
+    EXPECT_EQ(run.out.back(), '\n');
 }
 
 struct ArgumentCase : testing::NamedRow {

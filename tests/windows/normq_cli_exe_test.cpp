@@ -3,8 +3,9 @@
 // texts from the arguments (non-ASCII ones intact) and from standard input (CR LF or CR lines,
 // UTF-8 with or without a byte-order mark, UTF-16 after one), read and write errors with the
 // system's reason, streams in no-wait mode, the decimal symbol of the user's regional settings,
-// and the Japanese message as a console shows it. Expected answers: tests/cli/make_cli_answers.py
-// (mpmath).
+// the Japanese message as a console shows it, and the console's code page in pipes and files.
+// Expected answers: tests/cli/make_cli_answers.py (mpmath); code page 932's bytes: Python's cp932
+// codec.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,13 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/cli/display_width.h"
 #include "tests/support/named_rows.h"
 #include "tests/support/utf16_bytes.h"
 
 namespace normq::testing {
 namespace {
 
-const std::string kRefused = "設定された値が不適切です\n";
+const std::string kMessage = "設定された値が不適切です";
+const std::string kRefused = kMessage + "\n";
 // A guard against a hang, not a measure of time.
 constexpr DWORD kPatience = 120000;
 
@@ -81,11 +84,13 @@ void MakePipe(Handle& reading, Handle& writing, int childEnd) {
 }
 
 // The child's standard streams: a handle given here is inherited as it is; with none, the
-// stream is a pipe, fed with the run's input or read into its outcome.
+// stream is a pipe, fed with the run's input or read into its outcome. The child has no console
+// unless `flags` lets it share this program's.
 struct Streams {
     HANDLE input = nullptr;
     HANDLE output = nullptr;
     HANDLE error = nullptr;
+    DWORD flags = DETACHED_PROCESS;
 };
 
 struct Outcome {
@@ -108,7 +113,7 @@ std::thread Drain(HANDLE pipe, std::string& into) {
 
 // Starts normq-cli.exe with `arguments` after its name on the command line, as cmd would.
 PROCESS_INFORMATION Start(const std::wstring& arguments, HANDLE input, HANDLE output, HANDLE error,
-                          DWORD flags = CREATE_NO_WINDOW) {
+                          DWORD flags = DETACHED_PROCESS) {
     const std::wstring path = CliPath();
     std::wstring commandLine = L"\"" + path + L"\" " + arguments;
     STARTUPINFOW startup{};
@@ -157,7 +162,7 @@ Outcome RunCliFed(const std::wstring& arguments, Feed feed, Streams streams = {}
         streams.error = errWrite.get();
     }
     const PROCESS_INFORMATION process =
-        Start(arguments, streams.input, streams.output, streams.error);
+        Start(arguments, streams.input, streams.output, streams.error, streams.flags);
     // Only the child holds its ends now, so that each pipe ends when the child does.
     inRead.Close();
     outWrite.Close();
@@ -254,6 +259,7 @@ TEST_P(ArgumentsTable, PrintsAndEndsAsOnLinux) {
 INSTANTIATE_TEST_SUITE_P(NormqCliExe, ArgumentsTable, ::testing::ValuesIn(kArgumentsCases),
                          testing::RowName());
 
+// Without a console, as every run here but the Console suite's: the bytes of the Linux program.
 TEST(NormqCliExe, HelpAndVersionAreUtf8WithLinuxLineEnds) {
     Outcome run = RunCli(L"--help");
     EXPECT_EQ(run.out.rfind("Usage: normq-cli [TEXT...]\n", 0), 0u) << run.out;
@@ -280,6 +286,18 @@ TEST(NormqCliExe, HelpSpeaksOfWindows) {
             EXPECT_EQ(run.out.find(unix), std::string::npos) << unix;
         }
     }
+}
+
+// An 80-column console breaks no line of the help.
+TEST(NormqCliExe, HelpFitsIn79Columns) {
+    const Outcome run = RunCli(L"/?");
+    ASSERT_EQ(run.status, 0u);
+    for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string_view line(run.out.data() + start, end - start);
+        EXPECT_LE(DisplayWidth(line), 79u) << line;
+    }
+    EXPECT_EQ(run.out.back(), '\n');
 }
 
 // --- Standard input: a pipe or a file, LF, CR LF or CR lines, UTF-8 or UTF-16 ---
@@ -322,6 +340,14 @@ const InputCase kInputCases[] = {
      Utf16(u"0.975\r\n0.5\xDC00\r\n0.025\r\n", false),
      1,
      "1.95996398\n" + kRefused + "-1.95996398\n"},
+    // Text in code page 932, as cmd's echo and type pass it on from a Japanese console: its
+    // full-width digits are refused like their UTF-8, and no byte of a double-byte character
+    // (trail bytes 5C, the backslash, and lead bytes that UTF-8 takes for three-byte leads) joins
+    // or splits a line.
+    {{"code_page_932"},
+     "\x82\x4F\x81\x44\x82\x54\r\n0.975\r\n\x83\x5C\x8A\xBF\r\n\xE3\xEC\r\n0.025 \r\n",
+     1,
+     kRefused + "1.95996398\n" + kRefused + kRefused + "-1.95996398\n"},
     {{"utf16le_odd_byte_at_the_end"},
      Utf16(u"0.975\r\n0.5", false) + "5",
      1,
@@ -526,22 +552,23 @@ TEST(NormqCliExe, NoWaitOutputIsWaitedOn) {
 
 // --- The user's own decimal symbol ---
 
-// Sets the user's decimal symbol in the regional settings, and puts back what was there.
-class RegionalSettings : public ::testing::Test {
-protected:
-    static constexpr const wchar_t* kKey = L"Control Panel\\International";
+constexpr const wchar_t* kInternational = L"Control Panel\\International";
 
-    void SetUp() override {
+// The user's decimal symbol in the regional settings as it was, put back at the end of its scope.
+class KeptDecimalSymbol {
+public:
+    KeptDecimalSymbol() {
         DWORD size = sizeof m_saved;
-        m_hadValue = RegGetValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", RRF_RT_REG_SZ, nullptr,
-                                  m_saved, &size) == ERROR_SUCCESS;
+        m_hadValue = RegGetValueW(HKEY_CURRENT_USER, kInternational, L"sDecimal", RRF_RT_REG_SZ,
+                                  nullptr, m_saved, &size) == ERROR_SUCCESS;
     }
-
-    void TearDown() override {
+    KeptDecimalSymbol(const KeptDecimalSymbol&) = delete;
+    KeptDecimalSymbol& operator=(const KeptDecimalSymbol&) = delete;
+    ~KeptDecimalSymbol() {
         if (m_hadValue) {
             SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_saved);
         } else {
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal");
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kInternational, L"sDecimal");
         }
     }
 
@@ -550,12 +577,29 @@ private:
     wchar_t m_saved[8] = {};
 };
 
+// Sets the user's decimal symbol in the regional settings, and puts back what was there.
+class RegionalSettings : public ::testing::Test {
+protected:
+    static constexpr const wchar_t* kKey = kInternational;
+
+private:
+    KeptDecimalSymbol m_kept;
+};
+
 TEST_F(RegionalSettings, TheUsersDecimalSymbolIsTheSeparator) {
     // A symbol of two UTF-8 bytes, in place of the locale's "." (the test runs under C.UTF-8).
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"\u066b"));
     const Outcome run = RunCli(L"0\u066b975 0.975");
     EXPECT_EQ(run.out, "1\u066b95996398\n" + kRefused);
     EXPECT_EQ(run.status, 1u);
+}
+
+// cmd's `echo 0,975 | normq-cli` sends the blank before the bar too, and CR LF.
+TEST_F(RegionalSettings, ACommaTextFromEchoThroughAPipe) {
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
+    const Outcome run = RunCli(L"", "0,975 \r\n");
+    EXPECT_EQ(run.out, "1,95996398\n");
+    EXPECT_EQ(run.status, 0u);
 }
 
 struct SymbolCase : testing::NamedRow {
@@ -601,6 +645,11 @@ INSTANTIATE_TEST_SUITE_P(Registry, UnusableDecimalSymbol, ::testing::ValuesIn(kU
 class Console : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Once for every suite of this fixture: Wine loses this program's report after a second
+        // AllocConsole.
+        if (s_ready) {
+            return;
+        }
         // AllocConsole may point this program's own standard handles at the console: the test's
         // report must still reach CTest.
         const HANDLE saved[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
@@ -712,6 +761,123 @@ TEST_F(Console, ReadsTypedLinesUntilCtrlZ) {
     EXPECT_EQ(Screen(), (Lines{"0.975", "1.95996398", "０．５", "設定された値が不適切です", "0.5",
                                "0", "^Z"}));
     EXPECT_EQ(run.status, 1u);
+}
+
+// --- A console's code page, in the pipes and files of a program that has the console ---
+
+// A run whose streams are pipes or files while it shares this program's console, set to a code
+// page; the console's code page is put back after each test.
+class ConsoleCodePage : public Console {
+protected:
+    void SetUp() override {
+        Console::SetUp();
+        m_saved = GetConsoleOutputCP();
+    }
+    void TearDown() override { SetConsoleOutputCP(m_saved); }
+
+    static Outcome RunAt(UINT codePage, const std::wstring& arguments, Streams streams = {}) {
+        EXPECT_TRUE(SetConsoleOutputCP(codePage));
+        streams.flags = 0;
+        return RunCli(arguments, "", streams);
+    }
+
+private:
+    UINT m_saved = 0;
+};
+
+const std::string kLossWarning =
+    "normq-cli: characters that the console's code page lacks were written as ?;\r\n"
+    "normq-cli: chcp 65001 (UTF-8) or NORMQ_OUTPUT_UTF8=1 writes them as they are\r\n";
+
+struct CodePageCase : testing::NamedRow {
+    UINT codePage;
+    const wchar_t* arguments;
+    std::string out;
+    std::string err;
+};
+
+const CodePageCase kCodePageCases[] = {
+    // What | more, | find and type read at a Japanese console's default.
+    {{"japanese"},
+     932,
+     L"0.975 abc",
+     "1.95996398\r\n\x90\xDD\x92\xE8\x82\xB3\x82\xEA\x82\xBD\x92\x6C\x82\xAA\x95\x73\x93\x4B"
+     "\x90\xD8\x82\xC5\x82\xB7\r\n",
+     ""},
+    {{"japanese_error"},
+     932,
+     L"--x\u65e5\u672c",
+     "",
+     "normq-cli: unknown option --x\x93\xFA\x96\x7B (try --help)\r\n"},
+    {{"utf8"}, 65001, L"0.975 abc", "1.95996398\r\n" + kMessage + "\r\n", ""},
+    // A code page without Japanese: question marks, never a best fit, and a word on why.
+    {{"western"}, 1252, L"abc 0.025", "????????????\r\n-1.95996398\r\n", kLossWarning},
+};
+
+class CodePageTable : public ConsoleCodePage, public ::testing::WithParamInterface<CodePageCase> {};
+
+TEST_P(CodePageTable, PipesGetTheConsolesCodePageWithCrLf) {
+    const CodePageCase& c = GetParam();
+    const Outcome run = RunAt(c.codePage, c.arguments);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormqCliExe, CodePageTable, ::testing::ValuesIn(kCodePageCases),
+                         testing::RowName());
+
+// The whole help, decoded with the code page as a reader does, is the help without a console.
+TEST_F(ConsoleCodePage, TheHelpReadsTheSameInAFileAtEachCodePage) {
+    std::string expected = RunCli(L"--help").out;
+    for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) {
+        expected.insert(at, 1, '\r');
+    }
+    for (const UINT codePage : {932u, 65001u}) {
+        SCOPED_TRACE(codePage);
+        const std::wstring path = TemporaryPath(L"help.txt");
+        Outcome run;
+        {
+            const Handle file(Open(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+            run = RunAt(codePage, L"--help", {nullptr, file.get()});
+        }
+        std::string bytes;
+        {
+            const Handle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+            char buffer[65536];
+            DWORD count = 0;
+            while (ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
+                bytes.append(buffer, count);
+            }
+        }
+        DeleteFileW(path.c_str());
+        std::wstring wide(bytes.size(), L'\0');
+        wide.resize(MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                        static_cast<int>(bytes.size()), wide.data(),
+                                        static_cast<int>(wide.size())));
+        EXPECT_EQ(Utf8(wide), expected);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0u);
+    }
+}
+
+TEST_F(ConsoleCodePage, Utf8AsOnLinuxWhenAsked) {
+    SetEnvironmentVariableW(L"NORMQ_OUTPUT_UTF8", L"1");
+    const Outcome run = RunAt(932, L"0.975 abc");
+    SetEnvironmentVariableW(L"NORMQ_OUTPUT_UTF8", nullptr);
+    EXPECT_EQ(run.out, "1.95996398\n" + kRefused);
+    EXPECT_EQ(run.status, 1u);
+}
+
+// An Arabic decimal separator that the code page lacks: a question mark, not the comma that a
+// best fit could make of it, so that the answer does not read as another number.
+TEST_F(ConsoleCodePage, ASeparatorThatTheCodePageLacksIsNoNumber) {
+    const KeptDecimalSymbol kept;
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"\u066b"));
+    const Outcome run = RunAt(1252, L"0\u066b975");
+    EXPECT_EQ(run.out, "1?95996398\r\n");
+    EXPECT_EQ(run.err, kLossWarning);
+    EXPECT_EQ(run.status, 0u);
 }
 
 }  // namespace
