@@ -4,21 +4,22 @@
 #include <cstdint>
 
 // NORMQ_INT128_HEADER is set by the build: int128_native.h or int128_portable.h. Each defines
-// UInt128 and Int128 with the integer operators (+ - * << >> & | ~, comparisons, conversions to
-// and from the built-in integers), and the functions below.
+// UInt128 and Int128 with the integer operators (+ - * << >> & | ^ ~, comparisons, conversions to
+// and from the built-in integers; no division), and in detail the cheapest form of each function
+// below for its representation.
 #include NORMQ_INT128_HEADER
 
 namespace normq {
 
 // The full product of two 64-bit naturals.
 constexpr UInt128 MultiplyFull(std::uint64_t a, std::uint64_t b) {
-    return static_cast<UInt128>(a) * b;
+    return detail::MultiplyFull(a, b);
 }
 
-constexpr std::uint64_t High64(UInt128 value) { return static_cast<std::uint64_t>(value >> 64); }
-constexpr std::uint64_t Low64(UInt128 value) { return static_cast<std::uint64_t>(value); }
+constexpr std::uint64_t High64(UInt128 value) { return detail::High64(value); }
+constexpr std::uint64_t Low64(UInt128 value) { return detail::Low64(value); }
 constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
-    return static_cast<UInt128>(high) << 64 | low;
+    return detail::MakeUInt128(high, low);
 }
 
 }  // namespace normq
