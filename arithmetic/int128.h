@@ -22,4 +22,11 @@ constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
     return detail::MakeUInt128(high, low);
 }
 
+// (high x 2^64 + low) / divisor, its remainder in `remainder`; high < divisor, so that the
+// quotient fits 64 bits. The one division of a 128-bit value that the program makes.
+constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                   std::uint64_t& remainder) {
+    return detail::DivideWide(high, low, divisor, remainder);
+}
+
 }  // namespace normq

@@ -21,5 +21,14 @@ constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
     return static_cast<UInt128>(high) << 64 | low;
 }
 
+// (high x 2^64 + low) / divisor with high < divisor, so that the quotient fits 64 bits: one
+// division instruction on x86-64.
+constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                   std::uint64_t& remainder) {
+    const UInt128 dividend = MakeUInt128(high, low);
+    remainder = static_cast<std::uint64_t>(dividend % divisor);
+    return static_cast<std::uint64_t>(dividend / divisor);
+}
+
 }  // namespace detail
 }  // namespace normq

@@ -240,5 +240,46 @@ constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
     return UInt128::FromHalves(high, low);
 }
 
+// (high x 2^64 + low) / divisor with high < divisor: Knuth's algorithm D on 32-bit digits, as in
+// Warren's Hacker's Delight (divlu), each step a 64 / 32-bit division.
+constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                   std::uint64_t& remainder) {
+    constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+    constexpr std::uint64_t kMask = kBase - 1;
+    // Normalized: the divisor's top bit set, the dividend shifted alike (high < divisor keeps it
+    // within 128 bits).
+    const int s = __builtin_clzll(divisor);
+    const std::uint64_t v = divisor << s;
+    const std::uint64_t v1 = v >> 32;
+    const std::uint64_t v0 = v & kMask;
+    const std::uint64_t u32 = s == 0 ? high : high << s | low >> (64 - s);
+    const std::uint64_t u10 = low << s;
+    const std::uint64_t u1 = u10 >> 32;
+    const std::uint64_t u0 = u10 & kMask;
+
+    // Each quotient digit estimated from the top two digits, then corrected at most twice.
+    std::uint64_t q1 = u32 / v1;
+    std::uint64_t rest = u32 - q1 * v1;
+    while (q1 >= kBase || q1 * v0 > (rest << 32 | u1)) {
+        --q1;
+        rest += v1;
+        if (rest >= kBase) {
+            break;
+        }
+    }
+    const std::uint64_t u21 = (u32 << 32 | u1) - q1 * v;  // modulo 2^64: the true value is < v
+    std::uint64_t q0 = u21 / v1;
+    rest = u21 - q0 * v1;
+    while (q0 >= kBase || q0 * v0 > (rest << 32 | u0)) {
+        --q0;
+        rest += v1;
+        if (rest >= kBase) {
+            break;
+        }
+    }
+    remainder = ((u21 << 32 | u0) - q0 * v) >> s;
+    return q1 << 32 | q0;
+}
+
 }  // namespace detail
 }  // namespace normq

@@ -39,6 +39,11 @@ UInt128 Apply(const std::string& op, UInt128 a, UInt128 b) {
     if (op == "ult") return a < b;
     if (op == "slt") return Int128(a) < Int128(b);
     if (op == "mulfull") return detail::MultiplyFull(a.Low(), b.Low());
+    if (op == "divwide") {
+        std::uint64_t remainder = 0;
+        const std::uint64_t quotient = detail::DivideWide(a.High(), a.Low(), b.Low(), remainder);
+        return UInt128::FromHalves(remainder, quotient);
+    }
     ADD_FAILURE() << "unknown operation " << op;
     return 0;
 }
@@ -111,6 +116,13 @@ void ExpectSameAsNative(Native a, Native b) {
               Hex(FromNative(static_cast<Native>(static_cast<std::uint64_t>(a)) *
                              static_cast<std::uint64_t>(b))))
         << where;
+    const auto divisor = static_cast<std::uint64_t>(b) | 1;
+    const std::uint64_t high = static_cast<std::uint64_t>(a >> 64) % divisor;
+    std::uint64_t remainder = 0;
+    const std::uint64_t quotient = detail::DivideWide(high, x.Low(), divisor, remainder);
+    const Native dividend = static_cast<Native>(high) << 64 | static_cast<std::uint64_t>(a);
+    ASSERT_EQ(quotient, static_cast<std::uint64_t>(dividend / divisor)) << where;
+    ASSERT_EQ(remainder, static_cast<std::uint64_t>(dividend % divisor)) << where;
     const int n = static_cast<int>(b % 128);
     ASSERT_EQ(Hex(x << n), Hex(FromNative(a << n))) << where;
     ASSERT_EQ(Hex(x >> n), Hex(FromNative(a >> n))) << where;

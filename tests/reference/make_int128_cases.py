@@ -5,7 +5,7 @@ Python's integers modulo 2^128 (the signed ones read in two's complement).
 Each row is an operation, its operands and its result, every 128-bit value as two 64-bit halves:
 carries and borrows across the halves, products whose cross terms carry into the top, shifts by
 0, 1, 63, 64, 65 and 127, the signed order and the arithmetic shift of negative values, and the
-full 64 x 64-bit product.
+full 64 x 64-bit product and the 128 / 64-bit division.
 
     python3 tests/reference/make_int128_cases.py > tests/arithmetic/int128_cases.h
     clang-format -i tests/arithmetic/int128_cases.h
@@ -14,7 +14,7 @@ import random
 
 MOD = 2**128
 OPS = ["add", "sub", "mul", "and", "or", "xor", "not", "neg", "shl", "shr", "sar", "ult", "slt",
-       "mulfull"]
+       "mulfull", "divwide"]
 
 
 def signed(x):
@@ -50,6 +50,8 @@ def apply(op, a, b):
         return int(signed(a) < signed(b))
     if op == "mulfull":
         return (a % 2**64) * (b % 2**64)
+    if op == "divwide":
+        return (a % b) << 64 | a // b
     raise ValueError(op)
 
 
@@ -72,11 +74,20 @@ def rows():
     for op in ["mulfull"]:
         for a, b in [(2**64 - 1, 2**64 - 1), (2**32, 2**32), (2**32 - 1, 2**32 + 1), (0, 2**64 - 1)]:
             out.append((op, a, b))
+    # high < divisor; divisors with their top bit set or clear (a normalizing shift of 0 or
+    # more), and quotient digits that the first estimate overshoots.
+    for a, b in [(2**128 - 2**65, 2**64 - 1), (2**64 - 1, 1), (2**127 + 5, 2**63 + 1),
+                 (0x7FFFFFFF_FFFFFFFF_FFFFFFFF_FFFFFFFF, 0x80000000_00000000),
+                 (0x00000000_00000002_00000000_00000005, 3), (10**37, 10**19),
+                 (0x7FFF_FFFF_8000_0000_0000_0000_0000_0000, 0x8000_0000_FFFF_FFFF)]:
+        out.append(("divwide", a, b))
     for _ in range(4):
         a, b = rng.getrandbits(128), rng.getrandbits(128)
         for op in ["add", "sub", "mul", "slt"]:
             out.append((op, a, b))
         out.append(("mulfull", a % 2**64, b % 2**64))
+        divisor = rng.getrandbits(rng.randint(1, 64)) | 1
+        out.append(("divwide", (a >> 64) % divisor << 64 | a % 2**64, divisor))
     return out
 
 
