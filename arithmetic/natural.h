@@ -10,7 +10,8 @@
 namespace normq::exact {
 
 // A natural number in 64-bit limbs, least significant first, with no zero limb on top (zero has
-// none). Schoolbook throughout: it serves a path that runs practically never.
+// none). Schoolbook throughout, on the loops of limbs.h: it serves paths that run practically
+// never.
 class Natural {
 public:
     Natural() = default;
