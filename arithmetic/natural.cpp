@@ -84,8 +84,10 @@ Natural& Natural::operator-=(const Natural& other) {
     return *this;
 }
 
-Natural& Natural::MultiplySmall(std::uint64_t factor) {
-    const limbs::Limb carry = limbs::MultiplySmall(m_limbs.data(), m_limbs.size(), factor, 0);
+Natural& Natural::MultiplySmall(std::uint64_t factor) { return MultiplyAdd(factor, 0); }
+
+Natural& Natural::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
+    const limbs::Limb carry = limbs::MultiplySmall(m_limbs.data(), m_limbs.size(), factor, addend);
     if (carry != 0) {
         m_limbs.push_back(carry);
     }

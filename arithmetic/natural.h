@@ -28,6 +28,8 @@ public:
     // Requires *this >= other.
     Natural& operator-=(const Natural& other);
     Natural& MultiplySmall(std::uint64_t factor);
+    // *this x factor + addend, in one pass.
+    Natural& MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     Natural& AddSmall(std::uint64_t addend);
     // The quotient in place; returns the remainder. `divisor` > 0.
     std::uint64_t DivideSmall(std::uint64_t divisor);
