@@ -9,11 +9,11 @@ JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DNORMQ_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DNORMQ_WERROR=ON
-cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_calculate fuzz_format
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_calculate fuzz_format fuzz_soft_extended
 
 export ASAN_OPTIONS=abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for target in fuzz_calculate fuzz_format; do
+for target in fuzz_calculate fuzz_format fuzz_soft_extended; do
     work="$FUZZ_DIR/corpus/$target"
     artifacts="$FUZZ_DIR/artifacts/$target/"
     mkdir -p "$work" "$artifacts"
