@@ -34,8 +34,9 @@ using RealFunction = Extended (*)(Extended);
 // 0x1.8p-3_x, 0.25_x: exact constants on every processor (see extended_literal.h).
 template <char... Cs>
 constexpr Extended operator""_x() {
-    constexpr ExtendedParts parts = literal::Parse(literal::Text<Cs...>::value);
-    return FromParts(parts);
+    // Both steps in constant expressions, so that no literal costs anything at run time.
+    constexpr Extended value = FromParts(literal::Parse(literal::Text<Cs...>::value));
+    return value;
 }
 
 }  // namespace normq

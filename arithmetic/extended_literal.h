@@ -50,28 +50,47 @@ constexpr ExtendedParts Checked(ExtendedParts parts) {
 // 0xH[.H]p[+-]D: every hexadecimal digit kept, so at most 64 significant bits.
 // D[.D][e[+-]D]: D x 10^E, which must be a dyadic rational of at most 64 significant bits.
 constexpr ExtendedParts Parse(const char* s) {
-    ExtendedParts parts;
     const bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    const int base = hex ? 16 : 10;
+    const std::uint64_t base = hex ? 16 : 10;
     int i = hex ? 2 : 0;
     int scale = 0;  // digits after the point
     bool point = false;
-    std::uint64_t m = 0;
+    // The digits as high x 2^64 + low, so that zeros below 64 significant bits still fit.
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
     for (;; ++i) {
         if (s[i] == '.') {
             point = true;
             continue;
         }
         const int d = DigitValue(s[i]);
-        if (d < 0 || d >= base) {
+        if (d < 0 || static_cast<std::uint64_t>(d) >= base) {
             break;
         }
-        if (m > (UINT64_MAX - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(base)) {
-            throw std::logic_error("extended literal wider than 64 bits");
+        if (hex) {
+            if (high >> 60 != 0) {
+                throw std::logic_error("extended literal too long");
+            }
+            high = high << 4 | low >> 60;
+            low = low << 4 | static_cast<std::uint64_t>(d);
+        } else {
+            if (low > (UINT64_MAX - static_cast<std::uint64_t>(d)) / base) {
+                throw std::logic_error("extended literal wider than 64 bits");
+            }
+            low = low * base + static_cast<std::uint64_t>(d);
         }
-        m = m * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
         scale += point ? 1 : 0;
     }
+    int shift = 0;
+    while (high != 0 && (low & 1) == 0) {
+        low = low >> 1 | high << 63;
+        high >>= 1;
+        ++shift;
+    }
+    if (high != 0) {
+        throw std::logic_error("extended literal wider than 64 bits");
+    }
+    std::uint64_t m = low;
     int exponent = 0;
     if (s[i] == 'p' || s[i] == 'P' || s[i] == 'e' || s[i] == 'E') {
         ++i;
@@ -86,7 +105,7 @@ constexpr ExtendedParts Parse(const char* s) {
         throw std::logic_error("malformed extended literal");
     }
     if (hex) {
-        return Checked({false, exponent - 4 * scale, m});
+        return Checked({false, exponent - 4 * scale + shift, m});
     }
     int power = exponent - scale;
     for (; power > 0; --power) {

@@ -309,8 +309,9 @@ private:
         }
         const int d = ea - eb;
         const UInt128 big = MakeUInt128(sa, 0);
+        // Below 64 places the shift loses nothing; further, the bits shifted out stay sticky.
         const UInt128 small =
-            d == 0 ? MakeUInt128(sb, 0) : soft::ShiftRightJam(MakeUInt128(sb, 0), d);
+            d < 64 ? MakeUInt128(sb, 0) >> d : soft::ShiftRightJam(MakeUInt128(sb, 0), d);
         if (negativeA == negativeB) {
             const UInt128 sum = big + small;
             if (sum < big) {  // carried out of 2^128: one place up, the lost bit kept sticky

@@ -13,7 +13,7 @@ struct ScaledPart {
 };
 
 // Below this a part comes scaled as well; the exponent that it then carries.
-inline constexpr Extended kDeepPart = 0x1p-16000L;
+inline constexpr Extended kDeepPart = 0x1p-16000_x;
 inline constexpr int kDeepExponent = -16384;
 
 // Each part is rounded once, to nearest, from the exact p: near 1 the rounded p has lost the

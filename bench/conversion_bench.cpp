@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::stoi(argv[2]) : 5;
     const int repeats = argc > 3 ? std::stoi(argv[3]) : 1;
     double best = 0;
-    long double sink = 0;  // keeps the results alive
+    normq::Extended sink = 0;  // keeps the results alive
     for (int run = 0; run < runs; ++run) {
         normq::DecimalScanner scanner(".");
         const double start = normq::bench::ThreadSeconds();

@@ -21,6 +21,10 @@
 namespace {
 
 using normq::Extended;
+using normq::operator""_x;
+
+// A decimal argument, correctly rounded.
+Extended Dec(const char* decimal) { return normq::TextToExtended(decimal, "."); }
 
 // The normal functions never make a search fail; a message here would be a fault, and no
 // benchmark of one.
@@ -41,18 +45,26 @@ void RunQuantiles(benchmark::State& state, const std::vector<Extended>& ps) {
 
 std::vector<Extended> Spread(Extended from, Extended to, int count, bool geometric) {
     std::vector<Extended> ps;
+    // The ratio of a geometric spread in double: these are inputs, not answers.
+    const Extended ratio = std::pow(static_cast<double>(to / from), 1.0 / (count - 1));
+    Extended power = 1;
     for (int i = 0; i < count; ++i) {
         const Extended t = static_cast<Extended>(i) / (count - 1);
-        ps.push_back(geometric ? from * std::pow(to / from, t) : from + (to - from) * t);
+        ps.push_back(geometric ? from * power : from + (to - from) * t);
+        power *= ratio;
     }
     return ps;
 }
 
-void Central(benchmark::State& state) { RunQuantiles(state, Spread(0.01L, 0.99L, 97, false)); }
-void TailFallback(benchmark::State& state) { RunQuantiles(state, Spread(1e-12L, 1e-6L, 61, true)); }
-void ExtremeTail(benchmark::State& state) { RunQuantiles(state, {1e-300L, 1e-4900L}); }
+void Central(benchmark::State& state) {
+    RunQuantiles(state, Spread(Dec("0.01"), Dec("0.99"), 97, false));
+}
+void TailFallback(benchmark::State& state) {
+    RunQuantiles(state, Spread(Dec("1e-12"), Dec("1e-6"), 61, true));
+}
+void ExtremeTail(benchmark::State& state) { RunQuantiles(state, {Dec("1e-300"), Dec("1e-4900")}); }
 void JustBelowOne(benchmark::State& state) {
-    RunQuantiles(state, {1 - 0x1p-64L, 1 - 1e-15L, 0.99999999L});
+    RunQuantiles(state, {1 - 0x1p-64_x, 1 - Dec("1e-15"), Dec("0.99999999")});
 }
 
 // The command on texts within a hair of 1 or of 1/2, whose differences the conversion forms on
@@ -161,7 +173,7 @@ std::string ExactCutText(Extended from, Extended to) {
         std::getline(fields, sep, '\t');
         std::getline(fields, text, '\t');
         std::getline(fields, expected, '\t');
-        const Extended z = std::fabs(std::strtold(expected.c_str(), nullptr));
+        const Extended z = normq::Abs(Dec(expected.c_str()));
         if (sep == "." && z >= from && z < to) {
             return text;
         }
@@ -181,10 +193,10 @@ BENCHMARK_CAPTURE(CalculateEdge, subnormal_tail, "1e-4950");
 BENCHMARK_CAPTURE(CalculateEdge, subnormal_z, "0.5" + std::string(4948, '0') + "1");
 BENCHMARK(CalculateUniform);
 BENCHMARK(CalculateAtCuts);
-BENCHMARK_CAPTURE(CalculateEdge, exact_step_tiny_z, ExactCutText(1e-300L, 1e-200L));
-BENCHMARK_CAPTURE(CalculateEdge, exact_step_centre, ExactCutText(1e-3L, 0.674L));
-BENCHMARK_CAPTURE(CalculateEdge, exact_step_tail, ExactCutText(1, 2.5L));
-BENCHMARK_CAPTURE(CalculateEdge, exact_step_far_tail, ExactCutText(2.5L, 38));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_tiny_z, ExactCutText(Dec("1e-300"), Dec("1e-200")));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_centre, ExactCutText(Dec("1e-3"), Dec("0.674")));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_tail, ExactCutText(1, 2.5_x));
+BENCHMARK_CAPTURE(CalculateEdge, exact_step_far_tail, ExactCutText(2.5_x, 38));
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_deep_tail, ExactCutText(140, 151));
 BENCHMARK_CAPTURE(CalculateMegabyte, digits, "0." + std::string(1u << 20, '7'));
 BENCHMARK_CAPTURE(CalculateMegabyte, spaces_then_digit, std::string(1u << 20, ' ') + "0.5");

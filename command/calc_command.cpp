@@ -23,10 +23,10 @@ constexpr int kNearCut = 7;
 // A z whose 18-digit rounding lies within 3.5 units of the cut lies within 4 units of it, at most
 // 736 ulp (a unit is 9.2 to 184 ulp).
 constexpr int kCutReach = 740;
-constexpr Extended kSmallestNormal = 0x1p-16382L;
+constexpr Extended kSmallestNormal = 0x1p-16382_x;
 
 bool NearCut(Extended z, int trailing) {
-    return std::abs(2 * trailing - 999999999) <= kNearCut && std::fabs(z) >= kSmallestNormal;
+    return std::abs(2 * trailing - 999999999) <= kNearCut && Abs(z) >= kSmallestNormal;
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ std::string ShownQuantile(const SplitProbability& p, std::string_view separator,
     std::string shown = FormatGeneral(z, separator, &trailing);
     Extended below = 0;
     Extended above = 0;
-    if (NearCut(z, trailing) && CutNeighbours(std::fabs(z), kCutReach, below, above)) {
+    if (NearCut(z, trailing) && CutNeighbours(Abs(z), kCutReach, below, above)) {
         int side = SideOfMidpoint(p, below, above);
         if (side == 0 && typed != nullptr) {
             side = ExactSideOfMidpoint(
-                *typed, p.offset < 0.25L ? TypedPart::kOffset : TypedPart::kTail, below, above);
+                *typed, p.offset < 0.25_x ? TypedPart::kOffset : TypedPart::kTail, below, above);
         }
         if (side != 0) {
             const Extended settled = side > 0 ? above : below;

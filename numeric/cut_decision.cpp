@@ -55,34 +55,34 @@ namespace {
 
 using namespace double_extended;
 
-constexpr Extended kInvLn2 = 0xb8aa3b295c17f0bcp-63L;
-constexpr Extended kLn2Parts[3] = {0xb17217f7d1000000p-64L, 0xcf79abc9e3000000p-104L,
-                                   0xb39803f2f6af40f3p-144L};
-constexpr DoubleExtended kInvSqrtTwoPi = {0xcc42299ea1b28468p-65L, 0xfcb3c500bab8e2ffp-130L};
-constexpr DoubleExtended kSqrtTwoPi = {0xa06c98ffb1382cb3p-62L, -0x835be0518dd311d0p-127L};
+constexpr Extended kInvLn2 = 0xb8aa3b295c17f0bcp-63_x;
+constexpr Extended kLn2Parts[3] = {0xb17217f7d1000000p-64_x, 0xcf79abc9e3000000p-104_x,
+                                   0xb39803f2f6af40f3p-144_x};
+constexpr DoubleExtended kInvSqrtTwoPi = {0xcc42299ea1b28468p-65_x, 0xfcb3c500bab8e2ffp-130_x};
+constexpr DoubleExtended kSqrtTwoPi = {0xa06c98ffb1382cb3p-62_x, -0x835be0518dd311d0p-127_x};
 
 constexpr int kExpReduction = 8;  // e^r = (e^(r / 2^8))^(2^8)
 constexpr int kExpTerms = 11;
 constexpr Extended kContinuedFractionFrom = 3;
 constexpr int kMaxContinuedFractionSteps = 512;
-constexpr Extended kContinuedFractionStop = 0x1p-113L;
-constexpr Extended kSeriesStop = 0x1p-121L;
+constexpr Extended kContinuedFractionStop = 0x1p-113_x;
+constexpr Extended kSeriesStop = 0x1p-121_x;
 constexpr int kMinSeriesTerms = 8;
 // Keeps Wallis's numerators and denominators inside the exponent range (x^n n! grows fast).
-constexpr Extended kRescaleAbove = 0x1p4000L;
+constexpr Extended kRescaleAbove = 0x1p4000_x;
 constexpr int kRescaleBy = -4000;
-constexpr Extended kDecisionMargin = 0x1p-96L;
+constexpr Extended kDecisionMargin = 0x1p-96_x;
 constexpr int kMinSubnormalExponent = -16445;
 // Twice TinyQuantile's bound on n's error, 2^-55 of a step.
-constexpr Extended kTinyUndecided = 0x1p-54L;
+constexpr Extended kTinyUndecided = 0x1p-54_x;
 
-DoubleExtended Scale(DoubleExtended x, int e) { return {std::ldexp(x.hi, e), std::ldexp(x.lo, e)}; }
+DoubleExtended Scale(DoubleExtended x, int e) { return {Ldexp(x.hi, e), Ldexp(x.lo, e)}; }
 
 DoubleExtended Exact(Extended x) { return {x, 0}; }
 
 // e^(-y) for 0 <= y <= 11552.
 wide::Scaled ExpOfMinus(DoubleExtended y) {
-    const Extended kReal = std::floor(-y.hi * kInvLn2 + 0.5L);
+    const Extended kReal = Floor(-y.hi * kInvLn2 + 0.5_x);
     DoubleExtended r = TwoSum(-y.hi - kReal * kLn2Parts[0], -y.lo);
     r = Add(r, Exact(-kReal * kLn2Parts[1]));
     r = Subtract(r, TwoProduct(kReal, kLn2Parts[2]));
@@ -139,7 +139,7 @@ DoubleExtended MillsRatio(DoubleExtended x) {
         const DoubleExtended next = Divide(a1, b1);
         const DoubleExtended change = Subtract(next, ratio);
         ratio = next;
-        if (n > 1 && std::fabs(change.hi) < ratio.hi * kContinuedFractionStop) {
+        if (n > 1 && Abs(change.hi) < ratio.hi * kContinuedFractionStop) {
             break;
         }
     }
@@ -148,7 +148,7 @@ DoubleExtended MillsRatio(DoubleExtended x) {
 
 Scaled UpperTail(DoubleExtended x) {
     if (x.hi < kContinuedFractionFrom) {
-        return {Subtract(Exact(0.5L), CentralArea(x)), 0};
+        return {Subtract(Exact(0.5_x), CentralArea(x)), 0};
     }
     const Scaled density = Density(x);
     return {Multiply(MillsRatio(x), density.m), density.exponent};
@@ -162,11 +162,11 @@ namespace {
 // 0 within. A part that the conversion held only to the subnormal grid adds 2^-16445 to it.
 int Compare(const ScaledPart& part, DoubleExtended reference, int referenceExponent) {
     const int e = part.exponent - referenceExponent;
-    const DoubleExtended typed = FastTwoSum(std::ldexp(part.high, e), std::ldexp(part.low, e));
+    const DoubleExtended typed = FastTwoSum(Ldexp(part.high, e), Ldexp(part.low, e));
     const DoubleExtended difference = Subtract(typed, reference);
     const Extended grid =
-        part.exponent == 0 ? std::ldexp(1.0L, kMinSubnormalExponent - referenceExponent) : 0;
-    const Extended margin = std::fabs(reference.hi) * kDecisionMargin + grid;
+        part.exponent == 0 ? Ldexp(1.0_x, kMinSubnormalExponent - referenceExponent) : 0;
+    const Extended margin = Abs(reference.hi) * kDecisionMargin + grid;
     if (difference.hi > margin) {
         return 1;
     }
@@ -177,10 +177,10 @@ int Compare(const ScaledPart& part, DoubleExtended reference, int referenceExpon
 
 int SideOfMidpoint(const SplitProbability& p, Extended below, Extended above) {
     // The midpoint, held exactly: scaled up by 2^e where half an ulp would underflow.
-    const int e = below < 0x1p-64L ? -std::ilogb(below) : 0;
-    const Extended scaledBelow = std::ldexp(below, e);
-    const DoubleExtended x = {scaledBelow, (std::ldexp(above, e) - scaledBelow) / 2};
-    if (p.offset < 0.25L) {
+    const int e = below < 0x1p-64_x ? -Ilogb(below) : 0;
+    const Extended scaledBelow = Ldexp(below, e);
+    const DoubleExtended x = {scaledBelow, (Ldexp(above, e) - scaledBelow) / 2};
+    if (p.offset < 0.25_x) {
         if (x.hi >= kContinuedFractionFrom) {
             return 0;
         }
@@ -188,7 +188,7 @@ int SideOfMidpoint(const SplitProbability& p, Extended below, Extended above) {
         const DoubleExtended area = e != 0 ? Multiply(x, kInvSqrtTwoPi) : wide::CentralArea(x);
         return Compare(p.Offset(), area, -e);
     }
-    if (e != 0 || x.hi < 0.5L) {
+    if (e != 0 || x.hi < 0.5_x) {
         return 0;
     }
     const wide::Scaled tail = wide::UpperTail(x);
@@ -204,22 +204,23 @@ Extended TinyQuantile(const SplitProbability& p, Extended& below, Extended& abov
     // 2^-54 of a step's midpoint the side is left to the exact decision.
     const ScaledPart offset = p.Offset();
     const int e = offset.exponent - kMinSubnormalExponent;
-    const DoubleExtended d = FastTwoSum(std::ldexp(offset.high, e), std::ldexp(offset.low, e));
+    const DoubleExtended d = FastTwoSum(Ldexp(offset.high, e), Ldexp(offset.low, e));
     const DoubleExtended n = Multiply(d, kSqrtTwoPi);
-    Extended whole = std::floor(n.hi);
+    Extended whole = Floor(n.hi);
     const Extended fraction = n.hi - whole;
-    const bool up = fraction > 0.5L ||
-                    (fraction == 0.5L && (n.lo > 0 || (n.lo == 0 && std::fmod(whole, 2) != 0)));
+    const bool up =
+        fraction > 0.5_x ||
+        (fraction == 0.5_x && (n.lo > 0 || (n.lo == 0 && Floor(whole / 2) * 2 != whole)));
     below = 0;
     above = 0;
-    if (std::fabs(Add(Exact(fraction - 0.5L), Exact(n.lo)).hi) <= kTinyUndecided) {
-        below = std::ldexp(whole, kMinSubnormalExponent);
-        above = std::ldexp(whole + 1, kMinSubnormalExponent);
+    if (Abs(Add(Exact(fraction - 0.5_x), Exact(n.lo)).hi) <= kTinyUndecided) {
+        below = Ldexp(whole, kMinSubnormalExponent);
+        above = Ldexp(whole + 1, kMinSubnormalExponent);
     }
     if (up) {
         whole += 1;
     }
-    const Extended z = std::ldexp(whole, kMinSubnormalExponent);
+    const Extended z = Ldexp(whole, kMinSubnormalExponent);
     return p.aboveHalf ? z : -z;
 }
 

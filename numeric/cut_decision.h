@@ -2,9 +2,9 @@
 // extended values, decided from the typed parts in 128-bit arithmetic.
 #pragma once
 
+#include "arithmetic/double_extended.h"
 #include "arithmetic/extended.h"
 #include "base/split_probability.h"
-#include "arithmetic/double_extended.h"
 
 namespace normq {
 
@@ -16,7 +16,7 @@ int SideOfMidpoint(const SplitProbability& p, Extended below, Extended above);
 
 // Below this |p - 1/2| the quantile is below 2^-16381 (sqrt(2 pi) 2^-16383 < 1.26 x 2^-16382):
 // subnormal, or in the lowest binade, whose spacing is that of the subnormals, 2^-16445.
-inline constexpr Extended kTinyOffset = 0x1p-16383L;
+inline constexpr Extended kTinyOffset = 0x1p-16383_x;
 
 // The nearest extended value (ties to even) of the exact quantile for |p - 1/2| < kTinyOffset,
 // where z = sqrt(2 pi) (p - 1/2) to far more than 128 bits and the spacing of extended is fixed.

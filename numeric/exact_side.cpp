@@ -198,9 +198,9 @@ Interval SeriesT(const Midpoint& c, std::size_t bits) {
 
 Midpoint MidpointOf(Extended below, Extended above) {
     // The spacing of `below`'s binade, the subnormals' below the normal range.
-    const int e = std::max(std::ilogb(below), -16382) - 63;
-    const auto m = static_cast<std::uint64_t>(std::ldexp(below, -e));
-    const auto step = static_cast<std::uint64_t>(std::ldexp(above - below, -e));
+    const int e = std::max(Ilogb(below), -16382) - 63;
+    const auto m = static_cast<std::uint64_t>(Ldexp(below, -e));
+    const auto step = static_cast<std::uint64_t>(Ldexp(above - below, -e));
     Midpoint c;
     c.x = Natural(m);
     c.x.ShiftLeft(1);
@@ -208,7 +208,7 @@ Midpoint MidpointOf(Extended below, Extended above) {
     c.s = static_cast<std::size_t>(1 - e);
     c.square = c.x * c.x;
     const Extended middle = below + (above - below) / 2;
-    c.squareCeiling = static_cast<std::uint64_t>(std::ceil(middle * middle)) + 1;
+    c.squareCeiling = static_cast<std::uint64_t>(Ceil(middle * middle)) + 1;
     return c;
 }
 

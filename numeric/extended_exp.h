@@ -1,4 +1,4 @@
-// The exponential function in extended precision, without the x87's slow microcoded f2xm1.
+// The exponential and log(1 + x) in extended precision, the program's own on every processor.
 #pragma once
 
 #include "arithmetic/extended.h"
@@ -13,5 +13,8 @@ Extended ExtendedExp(Extended x);
 // rounded once in the subnormal range: for an exponent that one extended cannot hold, such as
 // -x^2/2 formed exactly.
 Extended ExtendedExpProduct(Extended factor, Extended hi, Extended lo);
+
+// log(1 + x) for x > -1, within a few units in the last place.
+Extended ExtendedLog1p(Extended x);
 
 }  // namespace normq

@@ -71,12 +71,12 @@
 namespace normq {
 namespace {
 
-constexpr Extended kSeriesLimit = 6.8L;
+constexpr Extended kSeriesLimit = 0xd.99999999999999ap-1_x;  // 6.8
 // Below this, Phi(x) comes straight from the upper tail instead of from the central area.
-constexpr Extended kLowerTailStart = -1.0L;
-constexpr Extended kTwoPi = 6.283185307179586476925286766559005768L;
+constexpr Extended kLowerTailStart = -1.0_x;
+constexpr Extended kTwoPi = 0xc.90fdaa22168c235p-1_x;
 // Q(151) is about 2^-16456, below half the smallest subnormal, so it rounds to 0.
-constexpr Extended kZeroBeyond = 151.0L;
+constexpr Extended kZeroBeyond = 151.0_x;
 
 Extended Polynomial(const upper_tail::Piece& piece, Extended t) {
     Extended sum = piece.c[piece.degree - 1];
@@ -110,11 +110,11 @@ Extended ScaledMillsRatio(Extended x) {
 }  // namespace
 
 Extended NormalUpperTail(Extended x) {
-    if (std::isnan(x)) {
+    if (IsNan(x)) {
         return x;
     }
     if (x < upper_tail::kOfX[0].from) {
-        return 0.5L - NormalSignedArea(x);
+        return 0.5_x - NormalSignedArea(x);
     }
     if (x < upper_tail::kExponentialFrom) {
         return OfX(x);
@@ -126,22 +126,22 @@ Extended NormalUpperTail(Extended x) {
     const double_extended::Halves halves = double_extended::Split(x);
     const Extended xHigh = halves.high;
     const Extended xLow = halves.low;
-    const Extended square = xHigh * xHigh * 0.5L;
+    const Extended square = xHigh * xHigh * 0.5_x;
     const Extended cross = xHigh * xLow;
     const Extended hi = square + cross;
-    const Extended lo = (cross - (hi - square)) + xLow * xLow * 0.5L;
+    const Extended lo = (cross - (hi - square)) + xLow * xLow * 0.5_x;
     return ExtendedExpProduct(ScaledMillsRatio(x), -hi, -lo);
 }
 
 Extended NormalArea(Extended x) {
-    x = std::fabs(x);
+    x = Abs(x);
     if (!(x <= kSeriesLimit)) {
-        return 0.5L - NormalUpperTail(x);
+        return 0.5_x - NormalUpperTail(x);
     }
     if (x <= 0) {
         return 0;
     }
-    const Extended a = x * x * 0.25L;
+    const Extended a = x * x * 0.25_x;
     int k = 2;
     Extended e = 1;
     Extended d = a;
@@ -161,7 +161,7 @@ Extended NormalArea(Extended x) {
         k += 2;
         previous = sum;
     }
-    return ((ExtendedExp(a * -0.5L) * x) * sum) / std::sqrt(kTwoPi);
+    return ((ExtendedExp(a * -0.5_x) * x) * sum) / Sqrt(kTwoPi);
 }
 
 Extended NormalSignedArea(Extended x) { return x < 0 ? -NormalArea(x) : NormalArea(x); }
@@ -171,16 +171,16 @@ Extended NormalCdf(Extended x) {
         return NormalUpperTail(-x);
     }
     if (x < 0) {
-        const Extended r = 0.5L - NormalArea(-x);
+        const Extended r = 0.5_x - NormalArea(-x);
         return r < 0 ? 0 : r;
     }
     if (!(x > 0)) {
-        return 0.5L;
+        return 0.5_x;
     }
-    const Extended r = NormalArea(x) + 0.5L;
+    const Extended r = NormalArea(x) + 0.5_x;
     return r > 1 ? 1 : r;
 }
 
-Extended NormalPdf(Extended x) { return ExtendedExp((-(x * x)) / 2) / std::sqrt(kTwoPi); }
+Extended NormalPdf(Extended x) { return ExtendedExp((-(x * x)) / 2) / Sqrt(kTwoPi); }
 
 }  // namespace normq

@@ -58,16 +58,17 @@
 
 #include <cmath>
 
-#include "numeric/cut_decision.h"
 #include "arithmetic/double_extended.h"
+#include "numeric/cut_decision.h"
+#include "numeric/extended_exp.h"
 #include "numeric/normal_distribution.h"
 #include "numeric/solvers.h"
 
 namespace normq {
 namespace {
 
-constexpr Extended kTolerance = 1e-12L;
-constexpr Extended kCentre = 0.25L;
+constexpr Extended kTolerance = 0x8.cbccc096f5088ccp-43_x;  // 1e-12
+constexpr Extended kCentre = 0.25_x;
 
 // Solves F(z) = target from 0 and closes with one more Newton step: when Newton runs out of
 // passes the bisection stops at a relative width of 1e-12, which leaves the ninth digit
@@ -79,10 +80,10 @@ Extended Solve(RealFunction f, RealFunction df, Extended target, FrontEnd& front
     return z + (target - f(z)) / df(z);
 }
 
-constexpr Extended kSmallestNormal = 0x1p-16382L;
+constexpr Extended kSmallestNormal = 0x1p-16382_x;
 // DeepTail's passes: from 0.005 off, three reach the stop; the cap only bounds a failed search.
 constexpr int kDeepPasses = 8;
-constexpr Extended kDeepConverged = 0x1p-38L;
+constexpr Extended kDeepConverged = 0x1p-38_x;
 
 // The lower-tail z < -150.66 for the tail t held scaled, from z within a few parts in 10^5:
 // Newton's method on log Q(-z) = log t (the derivation above).
@@ -97,11 +98,10 @@ Extended DeepTail(Extended z, const ScaledPart& t) {
         // t / Q, both scaled: their exponents differ by a few units, as t / Q is near 1.
         const DoubleExtended quotient = Divide(typed, q);
         const int e = t.exponent - density.exponent;
-        const Extended excess =
-            (std::ldexp(quotient.hi, e) - 1) + std::ldexp(quotient.lo, e);  // t / Q - 1
-        const Extended step = ratio.hi * std::log1p(excess);
+        const Extended excess = (Ldexp(quotient.hi, e) - 1) + Ldexp(quotient.lo, e);  // t / Q - 1
+        const Extended step = ratio.hi * ExtendedLog1p(excess);
         z += step;
-        if (std::fabs(step) <= kDeepConverged * std::fabs(z)) {
+        if (Abs(step) <= kDeepConverged * Abs(z)) {
             break;
         }
     }
@@ -125,13 +125,13 @@ Extended NormalQuantile(const SplitProbability& p, FrontEnd& frontEnd, const Nor
 Extended NormalQuantile(Extended p, FrontEnd& frontEnd) {
     // For p >= 1/4 both differences are exact in binary floating point (Sterbenz); below, the
     // offset is rounded once and only the tail, p itself, is used, scaled where it is subnormal.
-    const bool aboveHalf = p > 0.5L;
+    const bool aboveHalf = p > 0.5_x;
     SplitProbability split;
     split.tail = aboveHalf ? 1 - p : p;
-    split.offset = std::fabs(p - 0.5L);
+    split.offset = Abs(p - 0.5_x);
     split.aboveHalf = aboveHalf;
     if (split.tail < kDeepPart) {
-        split.deep = std::ldexp(split.tail, -kDeepExponent);
+        split.deep = Ldexp(split.tail, -kDeepExponent);
     }
     return NormalQuantile(split, frontEnd);
 }

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kNewtonPasses = 20;
 // Both solvers stop when the values involved are all but zero, where a relative test cannot hold.
-constexpr Extended kAbsoluteFloor = 1e-14L;
+constexpr Extended kAbsoluteFloor = 0xb.424dc35095cd80fp-50_x;  // 1e-14
 
 }  // namespace
 
@@ -17,10 +17,10 @@ void SolveNewton(Extended& estimate, RealFunction f, RealFunction df, Extended t
         const Extended x0 = estimate;
         const Extended residual = target - f(x0);  // F before dF
         estimate = x0 + residual / df(x0);
-        if (std::fabs(estimate - x0) < tolerance * (std::fabs(x0) + std::fabs(estimate))) {
+        if (Abs(estimate - x0) < tolerance * (Abs(x0) + Abs(estimate))) {
             return;
         }
-        if (std::fabs(estimate) + std::fabs(x0) < kAbsoluteFloor) {
+        if (Abs(estimate) + Abs(x0) < kAbsoluteFloor) {
             return;
         }
     }
@@ -45,7 +45,7 @@ void SolveBisection(RealFunction f, Extended& result, Extended direction, Extend
     }
     // The request above takes effect after the caller's command; the search runs all the same.
     for (;;) {
-        const Extended middle = (lower + upper) * 0.5L;
+        const Extended middle = (lower + upper) * 0.5_x;
         // A midpoint where F equals the target exactly moves the lower end.
         if (direction * (f(middle) - target) > 0) {
             upper = middle;
@@ -53,14 +53,14 @@ void SolveBisection(RealFunction f, Extended& result, Extended direction, Extend
             lower = middle;
         }
         // The relative test weighs the upper end alone.
-        if (std::fabs(upper) * tolerance > std::fabs(upper - lower)) {
+        if (Abs(upper) * tolerance > Abs(upper - lower)) {
             break;
         }
-        if (std::fabs(lower) + std::fabs(upper) < kAbsoluteFloor) {
+        if (Abs(lower) + Abs(upper) < kAbsoluteFloor) {
             break;
         }
     }
-    result = (lower + upper) * 0.5L;
+    result = (lower + upper) * 0.5_x;
 }
 
 }  // namespace normq

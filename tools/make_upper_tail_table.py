@@ -113,7 +113,7 @@ def fit(f, centre, half, low, high):
 def literal(v):
     """An extended value as a hexadecimal C++ literal: 64-bit significand and exponent."""
     if v == 0:
-        return "0.0L"
+        return "0.0_x"
     sign = "-" if v < 0 else ""
     v = abs(v)
     e = 0
@@ -124,7 +124,7 @@ def literal(v):
         v *= 2
         e -= 1
     assert v.denominator == 1
-    return "%s0x%016xp%dL" % (sign, v.numerator, e)
+    return "%s0x%016xp%d_x" % (sign, v.numerator, e)
 
 
 def piece(name, lower, upper, f, low, high):
@@ -138,7 +138,7 @@ def piece(name, lower, upper, f, low, high):
     sys.stderr.write("%-8s %-14s degree %2d, error %.3f units of 2^-64 (%.3f as rounded)\n"
                      % (name, "%s to %s" % (lower, upper), degree, float(cut * unit),
                         float(held * unit)))
-    row = ("    // %s from %s to %s\n    {%sL, %s, %d, {%s, %s}, {%s}},\n"
+    row = ("    // %s from %s to %s\n    {%s_x, %s, %d, {%s, %s}, {%s}},\n"
            % (name, lower, upper, float(lower), literal(centre), degree, literal(head), literal(tail),
               ", ".join(literal(a) for a in rest)))
     return degree, row
@@ -163,7 +163,7 @@ def main():
     print()
     print("inline constexpr int kMaxDegree = %d;" % max(d for d, _ in of_x + of_u))
     print("// From here on the pieces of kOfX hold G, not Q.")
-    print("inline constexpr Extended kExponentialFrom = %sL;" % mp.nstr(Q_UP_TO, 3))
+    print("inline constexpr Extended kExponentialFrom = %s_x;" % mp.nstr(Q_UP_TO, 3))
     print()
     print("// The sum over k of c_k t^k, its constant term split as head + tail.")
     print("struct Piece {")

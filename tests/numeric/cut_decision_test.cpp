@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tests/support/binary_fields.h"
+#include "tests/support/decimal_reference.h"
 
+using ::normq::testing::Dec;
 namespace normq::testing {
 namespace {
 
@@ -56,23 +58,23 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
         Extended bound = 0;
         if (r[1] == "factor") {
             got = wide::GaussianFactor(x);
-            bound = 0x1p-107L;
+            bound = 0x1p-107_x;
         } else if (r[1] == "area") {
             got = {wide::CentralArea(x), 0};
-            bound = 0x1p-108L;
+            bound = 0x1p-108_x;
         } else if (r[1] == "density") {
             got = wide::Density(x);
-            bound = 0x1p-106L;
+            bound = 0x1p-106_x;
         } else if (r[1] == "mills") {
             got = {wide::MillsRatio(x), 0};
-            bound = 0x1p-110L;
+            bound = 0x1p-110_x;
         } else {
             got = wide::UpperTail(x);
-            bound = 0x1p-99L;
+            bound = 0x1p-99_x;
         }
-        const DoubleExtended scaled = {std::ldexp(got.m.hi, got.exponent - wantExponent),
-                                       std::ldexp(got.m.lo, got.exponent - wantExponent)};
-        const Extended error = std::fabs(Subtract(scaled, want).hi) / want.hi;
+        const DoubleExtended scaled = {Ldexp(got.m.hi, got.exponent - wantExponent),
+                                       Ldexp(got.m.lo, got.exponent - wantExponent)};
+        const Extended error = Abs(Subtract(scaled, want).hi) / want.hi;
         EXPECT_LE(error, bound) << r[1] << " at " << r[2] << " + " << r[3];
     }
 }
@@ -81,10 +83,10 @@ TEST(WideNormalFunctions, StayWithinTheirBounds) {
 // spacing of the subnormals, ties to even: from the offset as extended holds it, or from the
 // scaled offset (x 2^16384) that the conversion gives there, whose bits the subnormal loses.
 TEST(TinyQuantile, RoundsOntoTheSubnormalSpacing) {
-    const Extended step = std::ldexp(Extended{1}, -16445);
-    const Extended scaledStep = std::ldexp(Extended{1}, -61);  // a step times 2^16384
+    const Extended step = Ldexp(Extended{1}, -16445);
+    const Extended scaledStep = Ldexp(Extended{1}, -61);  // a step times 2^16384
     // n + 1/2 steps over sqrt(2 pi): the low part alone decides which integer is nearer.
-    const Extended halfway = 1000.5L / 2.506628274631000502415765284811045253L * scaledStep;
+    const Extended halfway = 1000.5_x / Dec("2.506628274631000502415765284811045253") * scaledStep;
     struct Case {
         const char* name;
         Extended offset;
@@ -97,17 +99,17 @@ TEST(TinyQuantile, RoundsOntoTheSubnormalSpacing) {
         {"three_steps", 3 * step, 0, 0, 8},
         {"ten_steps", 10 * step, 0, 0, 25},
         // 2^-16385 sqrt(2 pi), still subnormal: nint(sqrt(2 pi) 2^60) steps
-        {"top_of_the_subnormals", std::ldexp(Extended{1}, -16385), 0, 0, 0x281b263fec4e0b2dULL},
+        {"top_of_the_subnormals", Ldexp(Extended{1}, -16385), 0, 0, 0x281b263fec4e0b2dULL},
         // 1.4 steps: extended holds 1 step (3), the scaled part 3.509
-        {"scaled_1.4_steps", step, 1.4L * scaledStep, 0, 4},
+        {"scaled_1.4_steps", step, Dec("1.4") * scaledStep, 0, 4},
         // 0.45 steps rounds to 0 in extended, and z = 1.128 steps to one
-        {"scaled_under_the_subnormals", 0, 0.45L * scaledStep, 0, 1},
-        {"low_part_above_halfway", 0, halfway, std::ldexp(scaledStep, -48), 1001},
-        {"low_part_below_halfway", 0, halfway, -std::ldexp(scaledStep, -48), 1000},
+        {"scaled_under_the_subnormals", 0, Dec("0.45") * scaledStep, 0, 1},
+        {"low_part_above_halfway", 0, halfway, Ldexp(scaledStep, -48), 1001},
+        {"low_part_below_halfway", 0, halfway, -Ldexp(scaledStep, -48), 1000},
     };
     for (const Case& c : cases) {
         SplitProbability p;
-        p.tail = 0.5L;
+        p.tail = 0.5_x;
         p.offset = c.offset;
         p.deep = c.deep;
         p.deepLow = c.deepLow;
@@ -126,11 +128,11 @@ TEST(TinyQuantile, RoundsOntoTheSubnormalSpacing) {
 // z within 2^-54 of a step's midpoint: the parts cannot tell, and the steps around it go to the
 // exact decision. The offset is 1000.5 steps over sqrt(2 pi), scaled, to 2^-128 (mpmath).
 TEST(TinyQuantile, LeavesAMidpointItCannotTellToTheExactDecision) {
-    const Extended step = std::ldexp(Extended{1}, -16445);
+    const Extended step = Ldexp(Extended{1}, -16445);
     SplitProbability p;
-    p.tail = 0.5L;
-    p.deep = 0xc79224ea1dbc8b9fp-116L;
-    p.deepLow = -0xcf18db24a9901b36p-181L;
+    p.tail = 0.5_x;
+    p.deep = 0xc79224ea1dbc8b9fp-116_x;
+    p.deepLow = -0xcf18db24a9901b36p-181_x;
     p.aboveHalf = true;
     Extended below = 0;
     Extended above = 0;

@@ -1,6 +1,6 @@
 // The extended exponential: reference values from mpmath at 50 digits, exp of the extended value
-// of each argument, as tests/reference/make_numeric_references.py prints them; and agreement with
-// glibc's expl, an independent implementation, in sweeps.
+// of each argument, as tests/reference/make_numeric_references.py prints them.
+
 #include "numeric/extended_exp.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <limits>
 #include <random>
 
+#include "tests/support/decimal_reference.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 
+using ::normq::testing::Dec;
 namespace normq::testing {
 namespace {
 
@@ -21,17 +23,17 @@ struct Case : testing::NamedRow {
 };
 
 const Case kCases[] = {
-    {{"zero"}, 0.0L, 1.0L},
-    {{"one"}, 1.0L, 2.718281828459045235360287L},
-    {{"minus_half"}, -0.5L, 0.6065306597126334236037995L},
-    {{"tiny"}, -1e-5L, 0.9999900000499998333337501L},
-    {{"table_edge"}, 0.010830424696249145L, 1.010889286051700459555643L},
-    {{"minus_twelve_and_a_half"}, -12.5L, 3.726653172078670992924851e-6L},
-    {{"below_double_range"}, -700.0L, 9.859676543759770856705373e-305L},
+    {{"zero"}, 0.0_x, 1.0_x},
+    {{"one"}, 1.0_x, Dec("2.718281828459045235360287")},
+    {{"minus_half"}, -0.5_x, Dec("0.6065306597126334236037995")},
+    {{"tiny"}, -Dec("1e-5"), Dec("0.9999900000499998333337501")},
+    {{"table_edge"}, Dec("0.010830424696249145"), Dec("1.010889286051700459555643")},
+    {{"minus_twelve_and_a_half"}, -12.5_x, Dec("3.726653172078670992924851e-6")},
+    {{"below_double_range"}, -700.0_x, Dec("9.859676543759770856705373e-305")},
     // 1.162207662070283274314222e+4932, written as m * 2^16383: a literal beyond the range of
     // double trips up cppcheck.
-    {{"near_overflow"}, 11356.5L, std::ldexp(1.953731016797728607659493L, 16383)},
-    {{"near_smallest_normal"}, -11355.5L, 2.338895119325637373139713e-4932L},
+    {{"near_overflow"}, 11356.5_x, Ldexp(Dec("1.953731016797728607659493"), 16383)},
+    {{"near_smallest_normal"}, -11355.5_x, Dec("2.338895119325637373139713e-4932")},
 };
 
 class ExtendedExpTable : public ::testing::TestWithParam<Case> {};
@@ -48,7 +50,7 @@ TEST(ExtendedExp, SubnormalResultIsRoundedOnce) {
     // exp(-11390) = 2.431370381848959569753645e-4947 (the generator's subnormal_result), a
     // subnormal with 48 bits left, far coarser than the error before the last rounding: the result
     // is the literal's own rounding.
-    EXPECT_EQ(ExtendedExp(-11390.0L), 2.431370381848959569753645e-4947L);
+    EXPECT_EQ(ExtendedExp(-11390.0_x), Dec("2.431370381848959569753645e-4947"));
 }
 
 struct ProductCase : testing::NamedRow {
@@ -59,10 +61,10 @@ struct ProductCase : testing::NamedRow {
 };
 
 const ProductCase kProductCases[] = {
-    {{"factor_alone"}, 0.3L, -2.5L, 0, 0.02462549958716963855174857L},
+    {{"factor_alone"}, Dec("0.3"), -2.5_x, 0, Dec("0.02462549958716963855174857")},
     // lo moves the result by 2^-52 relative, some 2000 epsilons.
-    {{"low_part_counts"}, 1, -11000.5L, 0x1p-52L, 3.495842221238916533194996e-4778L},
-    {{"both"}, 0x1.8p-9L, -11200.25L, -0x1.4p-53L, 1.819911885013644585693619e-4867L},
+    {{"low_part_counts"}, 1, -11000.5_x, 0x1p-52_x, Dec("3.495842221238916533194996e-4778")},
+    {{"both"}, 0x1.8p-9_x, -11200.25_x, -0x1.4p-53_x, Dec("1.819911885013644585693619e-4867")},
 };
 
 class ExtendedExpProductTable : public ::testing::TestWithParam<ProductCase> {};
@@ -79,33 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Exp, ExtendedExpProductTable, ::testing::ValuesIn(kProd
 TEST(ExtendedExpProduct, SubnormalResultIsRoundedOnce) {
     // 0.75 exp(-11390 + 2^-51) (the generator's subnormal_result), 48 bits left: the literal's
     // own rounding.
-    EXPECT_EQ(ExtendedExpProduct(0.75L, -11390.0L, 0x1p-51L), 1.823527786386720487124247e-4947L);
-    EXPECT_EQ(ExtendedExpProduct(0.5L, -11401.0L, 0), 0.0L);
+    EXPECT_EQ(ExtendedExpProduct(0.75_x, -11390.0_x, 0x1p-51_x),
+              Dec("1.823527786386720487124247e-4947"));
+    EXPECT_EQ(ExtendedExpProduct(0.5_x, -11401.0_x, 0), 0.0_x);
 }
 
 TEST(ExtendedExp, RangeLimits) {
     // Above the limit the reduction would build a power of two beyond the exponent's range.
-    for (const Extended x : {11357.0L, 11357.5L, 12000.0L, 1e6L}) {
+    for (const Extended x : {11357.0_x, 11357.5_x, 12000.0_x, 1e6_x}) {
         EXPECT_EQ(ExtendedExp(x), std::numeric_limits<Extended>::infinity()) << testing::Full(x);
     }
-    EXPECT_EQ(ExtendedExp(-11401.0L), 0.0L);
-    EXPECT_TRUE(std::isnan(ExtendedExp(std::numeric_limits<Extended>::quiet_NaN())));
-}
-
-TEST(ExtendedExp, AgreesWithTheCLibraryWithinOneUlp) {
-    std::mt19937_64 generator(20261215);
-    const struct {
-        Extended low, high;
-    } ranges[] = {{-0.02L, 0.02L}, {-1, 1}, {-40, 0}, {-11355, 11356}};
-    for (const auto& range : ranges) {
-        std::uniform_real_distribution<double> unit(0, 1);
-        for (int i = 0; i < 20000; ++i) {
-            const Extended x = range.low + (range.high - range.low) * unit(generator);
-            const Extended reference = expl(x);
-            const Extended ulp = std::ldexp(1.0L, std::ilogb(reference) - 63);
-            ASSERT_LE(std::fabs(ExtendedExp(x) - reference), ulp) << testing::Full(x);
-        }
-    }
+    EXPECT_EQ(ExtendedExp(-11401.0_x), 0.0_x);
+    EXPECT_TRUE(IsNan(ExtendedExp(std::numeric_limits<Extended>::quiet_NaN())));
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ TEST(FastPath, StaysWithinEachBranchsBound) {
         RecordingFrontEnd frontEnd;
         const Extended z = NormalQuantile(p, frontEnd);
         EXPECT_TRUE(frontEnd.calls.empty());
-        const Extended ulp = std::ldexp(Extended{1}, std::ilogb(exact.hi) - 63);
+        const Extended ulp = Ldexp(Extended{1}, Ilogb(exact.hi) - 63);
         const double error =
-            static_cast<double>(std::fabs(double_extended::Subtract({z, 0}, exact).hi) / ulp);
+            static_cast<double>(Abs(double_extended::Subtract({z, 0}, exact).hi) / ulp);
         worst[r[0]] = std::max(worst[r[0]], error);
         EXPECT_LE(error, kBounds.at(r[0])) << r[0] << ": tail " << r[1] << " offset " << r[2];
     }

@@ -11,14 +11,16 @@
 
 #include "numeric/normal_distribution.h"
 #include "tests/support/counted_normal.h"
+#include "tests/support/decimal_reference.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 #include "tests/support/recording_front_end.h"
 
+using ::normq::testing::Dec;
 namespace normq::testing {
 namespace {
 
-constexpr Extended kTolerance = 1e-12L;
+const Extended kTolerance = Dec("1e-12");
 
 // The normal functions never make a search fail: every search of these tests would report to it.
 class Solvers : public ::testing::Test {
@@ -30,39 +32,39 @@ protected:
 
 TEST_F(Solvers, NewtonTargetHalfStaysAtZero) {
     Extended z = 0;
-    SolveNewton(z, NormalCdf, NormalPdf, 0.5L, kTolerance, m_frontEnd);
-    EXPECT_EQ(z, 0.0L);
+    SolveNewton(z, NormalCdf, NormalPdf, 0.5_x, kTolerance, m_frontEnd);
+    EXPECT_EQ(z, 0.0_x);
 }
 
 TEST_F(Solvers, NewtonConvergesFromZeroInTheCentre) {
     Extended z = 0;
-    SolveNewton(z, NormalCdf, NormalPdf, 0.975L, kTolerance, m_frontEnd);
+    SolveNewton(z, NormalCdf, NormalPdf, Dec("0.975"), kTolerance, m_frontEnd);
     // Newton's last step was below 1e-12, so the iterate after it is at rounding level: Phi near
     // 0.975 is held to 2^-65, which fixes z to 2 epsilons, and Phi's own few add a little more.
-    EXPECT_WITHIN_EPS(z, 1.95996398454005423589561L, 16);
+    EXPECT_WITHIN_EPS(z, Dec("1.95996398454005423589561"), 16);
     z = 0;
-    SolveNewton(z, NormalCdf, NormalPdf, 0.025L, kTolerance, m_frontEnd);
-    EXPECT_WITHIN_EPS(z, -1.959963984540054235518797L, 16);
+    SolveNewton(z, NormalCdf, NormalPdf, Dec("0.025"), kTolerance, m_frontEnd);
+    EXPECT_WITHIN_EPS(z, -Dec("1.959963984540054235518797"), 16);
 }
 
 TEST_F(Solvers, NewtonFallsBackToBisectionFarOut) {
     // Twenty Newton passes from 0 reach only about -6.16; the bracket and bisection finish the
     // search to their relative width of 1e-12, 6.4e-12 here.
     Extended z = 0;
-    SolveNewton(z, NormalCdf, NormalPdf, 1e-10L, kTolerance, m_frontEnd);
+    SolveNewton(z, NormalCdf, NormalPdf, Dec("1e-10"), kTolerance, m_frontEnd);
     EXPECT_NEAR(static_cast<double>(z), -6.361340902404056, 1e-11);
 }
 
 TEST_F(Solvers, NewtonEvaluationsStayWithinTheWorstCaseForEveryTarget) {
     // The quantile's targets, (0, 0.5]: the worst is the smallest subnormal, where the Newton
     // passes stop near -6.2 and the unit steps must walk down to -151.
-    std::vector<Extended> targets = {0x1p-16445L, 0x1p-16444L,     0x1p-16382L,     0x1p-64L,
-                                     0x1p-63L,    0.5L - 0x1p-64L, 0.5L - 0x1p-66L, 0.5L};
-    for (Extended t = 1e-4950L; t < 0.5L; t *= 1e7L) {
+    std::vector<Extended> targets = {0x1p-16445_x, 0x1p-16444_x,      0x1p-16382_x,      0x1p-64_x,
+                                     0x1p-63_x,    0.5_x - 0x1p-64_x, 0.5_x - 0x1p-66_x, 0.5_x};
+    for (Extended t = Dec("1e-4950"); t < 0.5_x; t *= 1e7_x) {
         targets.push_back(t);
     }
     for (int i = 1; i <= 50; ++i) {
-        targets.push_back(i / 100.0L);
+        targets.push_back(i / 100.0_x);
     }
     for (const Extended target : targets) {
         testing::g_evaluations = {};
@@ -74,17 +76,17 @@ TEST_F(Solvers, NewtonEvaluationsStayWithinTheWorstCaseForEveryTarget) {
     }
 }
 
-Extended Floor(Extended x) { return std::floor(x); }
+Extended Steps(Extended x) { return Floor(x); }
 
-Extended NegatedFloor(Extended x) { return -std::floor(x); }
+Extended NegatedSteps(Extended x) { return -Floor(x); }
 
 TEST_F(Solvers, BisectionMidpointOnTheTargetMovesTheLowerEnd) {
     // F equals the target all over [2, 3): each midpoint there moves the lower end, so the search
     // closes on the upper edge of the flat, whichever way F runs.
     Extended result = 0;
-    SolveBisection(Floor, result, 1, 2, 1, 4, kTolerance, m_frontEnd);
+    SolveBisection(Steps, result, 1, 2, 1, 4, kTolerance, m_frontEnd);
     EXPECT_NEAR(static_cast<double>(result), 3.0, 1e-11);
-    SolveBisection(NegatedFloor, result, -1, -2, 1, 4, kTolerance, m_frontEnd);
+    SolveBisection(NegatedSteps, result, -1, -2, 1, 4, kTolerance, m_frontEnd);
     EXPECT_NEAR(static_cast<double>(result), 3.0, 1e-11);
 }
 
@@ -98,9 +100,9 @@ TEST_F(Solvers, ValidBracketsSayNothing) {
     // The bisection stops at 1e-12 of the upper end, 1 and 2 here; the fixture checks that the
     // front end heard nothing.
     Extended result = 0;
-    SolveBisection(Identity, result, 1, 0.3L, 0, 1, kTolerance, m_frontEnd);
+    SolveBisection(Identity, result, 1, Dec("0.3"), 0, 1, kTolerance, m_frontEnd);
     EXPECT_NEAR(static_cast<double>(result), 0.3, 1e-12);
-    SolveBisection(Decreasing, result, -1, 0.5L, 1, 2, kTolerance, m_frontEnd);
+    SolveBisection(Decreasing, result, -1, 0.5_x, 1, 2, kTolerance, m_frontEnd);
     EXPECT_NEAR(static_cast<double>(result), 1.5, 2e-12);
 }
 
@@ -108,7 +110,7 @@ TEST(SolveBisection, InvalidBracketShowsMessageThenRequestsEndAndStillSearches) 
     // Both ends lie above the target: every midpoint moves the upper end down towards 2.
     RecordingFrontEnd frontEnd;
     Extended result = -1;
-    SolveBisection(Identity, result, 1, 0.5L, 2, 3, kTolerance, frontEnd);
+    SolveBisection(Identity, result, 1, 0.5_x, 2, 3, kTolerance, frontEnd);
     const std::vector<std::string> expected = {"上限と下限の組み合わせが不適切です。",
                                                RecordingFrontEnd::kTermination};
     EXPECT_EQ(frontEnd.calls, expected);
@@ -118,7 +120,7 @@ TEST(SolveBisection, InvalidBracketShowsMessageThenRequestsEndAndStillSearches) 
 TEST_F(Solvers, BisectionStopsAtTheAbsoluteFloorNearZero) {
     Extended result = 1;
     SolveBisection(Identity, result, 1, 0, -1, 1, kTolerance, m_frontEnd);
-    EXPECT_LT(std::fabs(result), 1e-14L);
+    EXPECT_LT(Abs(result), Dec("1e-14"));
 }
 
 // A bracket with an end at 0 that is the root: the relative test, |upper| * tolerance against
@@ -134,10 +136,10 @@ struct EndAtZero : NamedRow {
 };
 
 const EndAtZero kEndsAtZero[] = {
-    {{"lower_end"}, Identity, 1, 0, 1, 0x1p-48L},
-    {{"upper_end"}, Identity, 1, -1, 0, -0x1p-48L},
-    {{"lower_end_decreasing"}, Negated, -1, 0, 1, 0x1p-48L},
-    {{"upper_end_decreasing"}, Negated, -1, -1, 0, -0x1p-48L},
+    {{"lower_end"}, Identity, 1, 0, 1, 0x1p-48_x},
+    {{"upper_end"}, Identity, 1, -1, 0, -0x1p-48_x},
+    {{"lower_end_decreasing"}, Negated, -1, 0, 1, 0x1p-48_x},
+    {{"upper_end_decreasing"}, Negated, -1, -1, 0, -0x1p-48_x},
 };
 
 class BisectionEndAtZero : public ::testing::TestWithParam<EndAtZero> {};

@@ -20,7 +20,7 @@ inline Extended ReadBinary(const std::string& field) {
     const bool negative = field[0] == '-';
     const unsigned long long m = std::strtoull(field.c_str() + (negative ? 1 : 0), nullptr, 10);
     const int e = std::atoi(field.c_str() + field.find(':') + 1);
-    const Extended value = std::ldexp(static_cast<Extended>(m), e);
+    const Extended value = Ldexp(static_cast<Extended>(m), e);
     return negative ? -value : value;
 }
 

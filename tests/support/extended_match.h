@@ -12,9 +12,14 @@
 
 namespace normq::testing {
 
+// The value near enough in decimal, and exactly as significand x 2^exponent.
 inline std::string Full(Extended value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.21Le (%La)", value, value);
+    const ExtendedBits bits = ToBits(value);
+    const int exponent = (bits.exponent == 0 ? 1 : bits.exponent) - 16383 - 63;
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.17g (%s0x%016llxp%d)", static_cast<double>(value),
+                  bits.negative ? "-" : "", static_cast<unsigned long long>(bits.significand),
+                  exponent);
     return buffer;
 }
 
@@ -22,15 +27,14 @@ inline std::string Full(Extended value) {
 inline ::testing::AssertionResult WithinEpsilons(const char*, const char*, const char*,
                                                  Extended actual, Extended expected,
                                                  Extended epsilons) {
-    const Extended error = std::fabs(actual - expected);
-    const Extended bound =
-        epsilons * std::numeric_limits<Extended>::epsilon() * std::fabs(expected);
+    const Extended error = Abs(actual - expected);
+    const Extended bound = epsilons * std::numeric_limits<Extended>::epsilon() * Abs(expected);
     if (error <= bound) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << "actual   " << Full(actual) << "\nexpected " << Full(expected) << "\nerror "
-           << Full(error / (std::numeric_limits<Extended>::epsilon() * std::fabs(expected)))
+           << Full(error / (std::numeric_limits<Extended>::epsilon() * Abs(expected)))
            << " epsilons, allowed " << Full(epsilons);
 }
 
