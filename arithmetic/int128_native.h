@@ -8,7 +8,7 @@ namespace normq {
 __extension__ using UInt128 = unsigned __int128;
 __extension__ using Int128 = __int128;
 
-namespace detail {
+namespace int128_detail {
 
 // One multiplication instruction on a 64-bit processor.
 constexpr UInt128 MultiplyFull(std::uint64_t a, std::uint64_t b) {
@@ -30,5 +30,5 @@ constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::u
     return static_cast<std::uint64_t>(dividend / divisor);
 }
 
-}  // namespace detail
+}  // namespace int128_detail
 }  // namespace normq

@@ -10,7 +10,7 @@ namespace normq {
 
 class Int128;
 
-namespace detail {
+namespace int128_detail {
 
 template <typename T>
 using IfInteger = std::enable_if_t<std::is_integral_v<T>, int>;
@@ -32,14 +32,14 @@ constexpr void MultiplyHalves(std::uint64_t a, std::uint64_t b, std::uint64_t& h
     high = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
 }
 
-}  // namespace detail
+}  // namespace int128_detail
 
 class UInt128 {
 public:
     constexpr UInt128() = default;
     // From every built-in integer implicitly, a negative one taken modulo 2^128, as the
     // compiler's own conversion does.
-    template <typename T, detail::IfInteger<T> = 0>
+    template <typename T, int128_detail::IfInteger<T> = 0>
     constexpr UInt128(T value)  // NOLINT(google-explicit-constructor)
         : m_high(Extension(value)), m_low(static_cast<std::uint64_t>(value)) {}
     constexpr explicit UInt128(Int128 value);
@@ -54,7 +54,7 @@ public:
     constexpr std::uint64_t Low() const { return m_low; }
 
     // To a narrower integer: the low bits, as the compiler's own conversion does.
-    template <typename T, detail::IfInteger<T> = 0>
+    template <typename T, int128_detail::IfInteger<T> = 0>
     constexpr explicit operator T() const {
         if constexpr (std::is_same_v<T, bool>) {
             return (m_high | m_low) != 0;
@@ -73,7 +73,7 @@ public:
     friend constexpr UInt128 operator*(UInt128 a, UInt128 b) {
         std::uint64_t high = 0;
         std::uint64_t low = 0;
-        detail::MultiplyHalves(a.m_low, b.m_low, high, low);
+        int128_detail::MultiplyHalves(a.m_low, b.m_low, high, low);
         return FromHalves(high + a.m_low * b.m_high + a.m_high * b.m_low, low);
     }
     constexpr UInt128 operator-() const { return UInt128{} - *this; }
@@ -160,12 +160,12 @@ private:
 class Int128 {
 public:
     constexpr Int128() = default;
-    template <typename T, detail::IfInteger<T> = 0>
+    template <typename T, int128_detail::IfInteger<T> = 0>
     constexpr Int128(T value)  // NOLINT(google-explicit-constructor)
         : m_bits(value) {}
     constexpr explicit Int128(UInt128 bits) : m_bits(bits) {}
 
-    template <typename T, detail::IfInteger<T> = 0>
+    template <typename T, int128_detail::IfInteger<T> = 0>
     constexpr explicit operator T() const {
         return static_cast<T>(m_bits);
     }
@@ -225,7 +225,7 @@ private:
 
 constexpr UInt128::UInt128(Int128 value) : UInt128(value.Bits()) {}
 
-namespace detail {
+namespace int128_detail {
 
 constexpr UInt128 MultiplyFull(std::uint64_t a, std::uint64_t b) {
     std::uint64_t high = 0;
@@ -281,5 +281,5 @@ constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::u
     return q1 << 32 | q0;
 }
 
-}  // namespace detail
+}  // namespace int128_detail
 }  // namespace normq

@@ -38,10 +38,11 @@ UInt128 Apply(const std::string& op, UInt128 a, UInt128 b) {
     if (op == "sar") return UInt128(Int128(a) >> n);
     if (op == "ult") return a < b;
     if (op == "slt") return Int128(a) < Int128(b);
-    if (op == "mulfull") return detail::MultiplyFull(a.Low(), b.Low());
+    if (op == "mulfull") return int128_detail::MultiplyFull(a.Low(), b.Low());
     if (op == "divwide") {
         std::uint64_t remainder = 0;
-        const std::uint64_t quotient = detail::DivideWide(a.High(), a.Low(), b.Low(), remainder);
+        const std::uint64_t quotient =
+            int128_detail::DivideWide(a.High(), a.Low(), b.Low(), remainder);
         return UInt128::FromHalves(remainder, quotient);
     }
     ADD_FAILURE() << "unknown operation " << op;
@@ -78,7 +79,7 @@ TEST(PortableInt128, ConvertsLikeTheBuiltInIntegers) {
     EXPECT_EQ(Hex(--x), std::string(16, '0') + std::string(16, 'f'));
     // Usable in constant expressions, as the compiler's own are.
     static_assert(static_cast<std::uint64_t>((UInt128(1) << 100) >> 98) == 4);
-    static_assert(detail::MultiplyFull(~std::uint64_t{0}, 2).High() == 1);
+    static_assert(int128_detail::MultiplyFull(~std::uint64_t{0}, 2).High() == 1);
 }
 
 #ifdef NORMQ_TEST_NATIVE_INT128
@@ -112,14 +113,14 @@ void ExpectSameAsNative(Native a, Native b) {
     ASSERT_EQ(Int128(x) < Int128(y), sa < sb) << where;
     ASSERT_EQ(Int128(x) >= Int128(y), sa >= sb) << where;
     ASSERT_EQ(static_cast<std::int64_t>(Int128(x)), static_cast<std::int64_t>(sa)) << where;
-    ASSERT_EQ(Hex(detail::MultiplyFull(x.Low(), y.Low())),
+    ASSERT_EQ(Hex(int128_detail::MultiplyFull(x.Low(), y.Low())),
               Hex(FromNative(static_cast<Native>(static_cast<std::uint64_t>(a)) *
                              static_cast<std::uint64_t>(b))))
         << where;
     const auto divisor = static_cast<std::uint64_t>(b) | 1;
     const std::uint64_t high = static_cast<std::uint64_t>(a >> 64) % divisor;
     std::uint64_t remainder = 0;
-    const std::uint64_t quotient = detail::DivideWide(high, x.Low(), divisor, remainder);
+    const std::uint64_t quotient = int128_detail::DivideWide(high, x.Low(), divisor, remainder);
     const Native dividend = static_cast<Native>(high) << 64 | static_cast<std::uint64_t>(a);
     ASSERT_EQ(quotient, static_cast<std::uint64_t>(dividend / divisor)) << where;
     ASSERT_EQ(remainder, static_cast<std::uint64_t>(dividend % divisor)) << where;
