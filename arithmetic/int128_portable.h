@@ -15,6 +15,16 @@ namespace int128_detail {
 template <typename T>
 using IfInteger = std::enable_if_t<std::is_integral_v<T>, int>;
 
+// The high half of a built-in integer widened to 128 bits: its sign repeated.
+template <typename T>
+constexpr std::uint64_t Extension(T value) {
+    if constexpr (std::is_signed_v<T>) {
+        return value < 0 ? ~std::uint64_t{0} : 0;
+    } else {
+        return 0;
+    }
+}
+
 // The full product of two 64-bit naturals from four 32 x 32-bit products, which a 32-bit
 // processor has in one instruction each.
 constexpr void MultiplyHalves(std::uint64_t a, std::uint64_t b, std::uint64_t& high,
@@ -41,7 +51,7 @@ public:
     // compiler's own conversion does.
     template <typename T, int128_detail::IfInteger<T> = 0>
     constexpr UInt128(T value)  // NOLINT(google-explicit-constructor)
-        : m_high(Extension(value)), m_low(static_cast<std::uint64_t>(value)) {}
+        : m_high(int128_detail::Extension(value)), m_low(static_cast<std::uint64_t>(value)) {}
     constexpr explicit UInt128(Int128 value);
 
     static constexpr UInt128 FromHalves(std::uint64_t high, std::uint64_t low) {
@@ -142,15 +152,6 @@ public:
     }
 
 private:
-    template <typename T>
-    static constexpr std::uint64_t Extension(T value) {
-        if constexpr (std::is_signed_v<T>) {
-            return value < 0 ? ~std::uint64_t{0} : 0;
-        } else {
-            return 0;
-        }
-    }
-
     std::uint64_t m_high = 0;
     std::uint64_t m_low = 0;
 };
