@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "arithmetic/extended.h"
 #include "fuzz/general_format_check.h"
 #include "text/exceptions.h"
 #include "text/general_format.h"
@@ -17,8 +18,12 @@ namespace {
 // back.
 constexpr std::string_view kAboveLargest = "1.1897315E4932";
 
+// The value by its fields, exactly, whichever form the extended real takes.
 [[noreturn]] void Fail(const char* what, normq::Extended value, const std::string& text) {
-    std::fprintf(stderr, "%s: value %La (%.21Le), text '%s'\n", what, value, value, text.c_str());
+    const normq::ExtendedBits bits = normq::ToBits(value);
+    std::fprintf(stderr, "%s: value %s0x%016llx biased exponent %u (%.17g), text '%s'\n", what,
+                 bits.negative ? "-" : "", static_cast<unsigned long long>(bits.significand),
+                 static_cast<unsigned>(bits.exponent), static_cast<double>(value), text.c_str());
     std::abort();
 }
 
@@ -39,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // encodings (unnormals, pseudo-denormals) are not values that arithmetic produces.
     const std::uint64_t integerBit = std::uint64_t{1} << 63;
     mantissa = (signAndExponent & 0x7fff) != 0 ? mantissa | integerBit : mantissa & ~integerBit;
-    unsigned char bytes[sizeof(normq::Extended)] = {};
-    std::memcpy(bytes, &mantissa, 8);
-    std::memcpy(bytes + 8, &signAndExponent, 2);
-    normq::Extended value;
-    std::memcpy(&value, bytes, sizeof value);
+    normq::ExtendedBits bits;
+    bits.negative = (signAndExponent & 0x8000) != 0;
+    bits.exponent = static_cast<std::uint16_t>(signAndExponent & 0x7fff);
+    bits.significand = mantissa;
+    const normq::Extended value = normq::FromBits(bits);
 
     const std::string text = normq::FormatGeneral(value, ".");
     if (!normq::fuzz::IsWellFormedGeneral(text, ".")) {

@@ -35,7 +35,7 @@
 #include <string_view>
 #include <utility>
 
-#include "numeric/wide_natural.h"
+#include "arithmetic/natural.h"
 
 namespace normq {
 namespace {

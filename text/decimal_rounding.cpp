@@ -18,12 +18,12 @@
 #include "text/decimal_rounding.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <vector>
 
+#include "arithmetic/int128.h"
+#include "arithmetic/limbs.h"
+#include "arithmetic/natural.h"
 #include "text/decimal_powers.h"
 #include "text/exceptions.h"
 #include "text/short_exact.h"
@@ -31,9 +31,7 @@
 namespace normq::detail {
 namespace {
 
-using U128 = unsigned __int128;
-
-static_assert(sizeof(Extended) >= 10, "Compose writes the 80-bit layout: 8 bytes, then 2");
+using exact::Natural;
 
 // |0.D x 10^E| with D's first digit nonzero is at least 10^(E-1), beyond the largest extended
 // (about 1.19e4932) once E > 4933, and below half the smallest subnormal (about 1.82e-4951)
@@ -47,7 +45,7 @@ constexpr int kSmallestUlpExponent = -16445;
 constexpr std::size_t kExactIntegerDigits = 19;  // below 2^64: exact in the significand
 constexpr std::size_t kLeadingDigits = 38;       // 2 x 10^38 < 2^128
 constexpr int kTopBit = 125;                     // Y's top bit
-constexpr U128 kError = 8;                       // in units of Y's last bit, derived above
+constexpr UInt128 kError = 8;                    // in units of Y's last bit, derived above
 
 constexpr auto kPowersOfFive = [] {
     std::array<std::uint64_t, decimal_powers::kStep> powers{};
@@ -77,78 +75,28 @@ std::uint64_t DigitsValue(std::string_view digits) {
     return value;
 }
 
-// Non-negative big integers, 64-bit limbs, least significant first: the exact comparison.
-using Limbs = std::vector<std::uint64_t>;
-
-void MultiplyAdd(Limbs& x, std::uint64_t factor, std::uint64_t addend) {
-    U128 carry = addend;
-    for (std::uint64_t& limb : x) {
-        carry += static_cast<U128>(limb) * factor;
-        limb = static_cast<std::uint64_t>(carry);
-        carry >>= 64;
-    }
-    if (carry != 0) {
-        x.push_back(static_cast<std::uint64_t>(carry));
-    }
-}
-
-void MultiplyByPowerOfFive(Limbs& x, DecimalExponent exponent) {
+void MultiplyByPowerOfFive(Natural& x, DecimalExponent exponent) {
     constexpr int kChunk = 27;  // 5^27 < 2^64
     for (; exponent >= kChunk; exponent -= kChunk) {
-        MultiplyAdd(x, kPowersOfFive[kChunk], 0);
+        x.MultiplySmall(kPowersOfFive[kChunk]);
     }
-    MultiplyAdd(x, kPowersOfFive[static_cast<std::size_t>(exponent)], 0);
-}
-
-void ShiftLeft(Limbs& x, DecimalExponent bits) {
-    const auto limbs = static_cast<std::size_t>(bits / 64);
-    const auto shift = static_cast<unsigned>(bits % 64);
-    if (shift != 0) {
-        std::uint64_t carry = 0;
-        for (std::uint64_t& limb : x) {
-            const std::uint64_t next = limb >> (64 - shift);
-            limb = (limb << shift) | carry;
-            carry = next;
-        }
-        if (carry != 0) {
-            x.push_back(carry);
-        }
-    }
-    x.insert(x.begin(), limbs, 0);
-}
-
-int Compare(Limbs a, Limbs b) {
-    while (!a.empty() && a.back() == 0) {
-        a.pop_back();
-    }
-    while (!b.empty() && b.back() == 0) {
-        b.pop_back();
-    }
-    if (a.size() != b.size()) {
-        return a.size() < b.size() ? -1 : 1;
-    }
-    for (std::size_t i = a.size(); i-- > 0;) {
-        if (a[i] != b[i]) {
-            return a[i] < b[i] ? -1 : 1;
-        }
-    }
-    return 0;
+    x.MultiplySmall(kPowersOfFive[static_cast<std::size_t>(exponent)]);
 }
 
 // The sign of 0.D x 10^E - (2 m + 1) x 2^(u - 1), D followed by a 1 when `sticky`.
 int CompareWithHalfway(std::string_view digits, bool sticky, int exponent, std::uint64_t m, int u) {
-    Limbs decimal;
+    Natural decimal;
     for (std::size_t at = 0; at < digits.size(); at += kExactIntegerDigits) {
         const std::string_view chunk = digits.substr(at, kExactIntegerDigits);
-        MultiplyAdd(decimal, kIntegerPowersOfTen[chunk.size()], DigitsValue(chunk));
+        decimal.MultiplyAdd(kIntegerPowersOfTen[chunk.size()], DigitsValue(chunk));
     }
     if (sticky) {
-        MultiplyAdd(decimal, 10, 1);
+        decimal.MultiplyAdd(10, 1);
     }
     const DecimalExponent scale =
         exponent - static_cast<DecimalExponent>(digits.size()) - (sticky ? 1 : 0);
-    const U128 odd = 2 * static_cast<U128>(m) + 1;
-    Limbs halfway{static_cast<std::uint64_t>(odd), static_cast<std::uint64_t>(odd >> 64)};
+    Natural halfway(m);
+    halfway.MultiplyAdd(2, 1);
     // decimal x 5^scale x 2^scale against halfway x 2^(u - 1): the fives on one side, then the
     // twos on the side of the larger power.
     if (scale >= 0) {
@@ -158,44 +106,35 @@ int CompareWithHalfway(std::string_view digits, bool sticky, int exponent, std::
     }
     const DecimalExponent twos = scale - (u - 1);
     if (twos >= 0) {
-        ShiftLeft(decimal, twos);
+        decimal.ShiftLeft(static_cast<std::size_t>(twos));
     } else {
-        ShiftLeft(halfway, -twos);
+        halfway.ShiftLeft(static_cast<std::size_t>(-twos));
     }
-    return Compare(std::move(decimal), std::move(halfway));
-}
-
-// The top bit's position in a 320-bit number, limbs least significant first, not zero.
-int TopBit(const std::array<std::uint64_t, 5>& x) {
-    for (int i = 4;; --i) {
-        if (x[static_cast<std::size_t>(i)] != 0) {
-            return 64 * i + 63 - __builtin_clzll(x[static_cast<std::size_t>(i)]);
-        }
-    }
+    return Compare(decimal, halfway);
 }
 
 // Bits [shift, shift + 128) of a 320-bit number.
-U128 BitsFrom(const std::array<std::uint64_t, 5>& x, int shift) {
+UInt128 BitsFrom(const std::array<std::uint64_t, 5>& x, int shift) {
     const auto limb = static_cast<std::size_t>(shift / 64);
     const int bit = shift % 64;
     auto at = [&x](std::size_t i) { return i < x.size() ? x[i] : 0; };
-    const U128 low = (static_cast<U128>(at(limb + 1)) << 64) | at(limb);
+    const UInt128 low = MakeUInt128(at(limb + 1), at(limb));
     if (bit == 0) {
         return low;
     }
-    return (low >> bit) | (static_cast<U128>(at(limb + 2)) << (128 - bit));
+    return (low >> bit) | (static_cast<UInt128>(at(limb + 2)) << (128 - bit));
 }
 
 // magnitude x 2^exponent in extended, cut toward zero where it holds more bits (exact where it
 // fits); infinity beyond the range. The bits are set directly: a library's ldexp costs more than
 // the rest of a conversion under some C run-times.
-Extended Compose(bool negative, U128 magnitude, int exponent) {
+Extended Compose(bool negative, UInt128 magnitude, int exponent) {
     if (magnitude == 0) {
-        return negative ? -0.0L : 0.0L;
+        return negative ? -Extended(0) : Extended(0);
     }
-    const auto high = static_cast<std::uint64_t>(magnitude >> 64);
-    const int top = high != 0 ? 127 - __builtin_clzll(high)
-                              : 63 - __builtin_clzll(static_cast<std::uint64_t>(magnitude));
+    const std::uint64_t high = High64(magnitude);
+    const int top =
+        high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(Low64(magnitude));
     int shift = top - 63;  // to a significand whose top bit is bit 63
     int biased = exponent + shift + 63 + 16383;
     if (biased >= 0x7fff) {
@@ -206,29 +145,26 @@ Extended Compose(bool negative, U128 magnitude, int exponent) {
         shift += 1 - biased;  // a subnormal: significand x 2^-16445
         biased = 0;
     }
-    const U128 significand = shift >= 128 ? 0
-                             : shift >= 0 ? magnitude >> shift
-                                          : magnitude << -shift;
-    const auto bits = static_cast<std::uint64_t>(significand);
-    const auto signAndExponent =
-        static_cast<std::uint16_t>(static_cast<unsigned>(biased) | (negative ? 0x8000u : 0u));
-    Extended value = 0;
-    std::memcpy(&value, &bits, sizeof bits);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof bits, &signAndExponent,
-                sizeof signAndExponent);
-    return value;
+    const UInt128 significand = shift >= 128 ? 0
+                                : shift >= 0 ? magnitude >> shift
+                                             : magnitude << -shift;
+    ExtendedBits bits;
+    bits.negative = negative;
+    bits.exponent = static_cast<std::uint16_t>(biased);
+    bits.significand = Low64(significand);
+    return FromBits(bits);
 }
 
 // twos scales the result by 2^twos before its rounding: a shift of the bits' weight alone.
 RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent, int twos) {
     const std::size_t kept = digits.size() < kLeadingDigits ? digits.size() : kLeadingDigits;
     const std::size_t first = kept < kExactIntegerDigits ? kept : kExactIntegerDigits;
-    const U128 leading = static_cast<U128>(DigitsValue(digits.substr(0, first))) *
-                             kIntegerPowersOfTen[kept - first] +
-                         DigitsValue(digits.substr(first, kept - first));
+    const UInt128 leading =
+        MultiplyFull(DigitsValue(digits.substr(0, first)), kIntegerPowersOfTen[kept - first]) +
+        DigitsValue(digits.substr(first, kept - first));
     // Trailing zeros are gone unless `sticky`, so more digits mean a nonzero fraction f.
     const bool fraction = sticky || digits.size() > kept;
-    const U128 twice = 2 * leading + (fraction ? 1 : 0);
+    const UInt128 twice = 2 * leading + (fraction ? 1 : 0);
 
     const int q = exponent - static_cast<int>(kept);
     const int i = (q >= 0 ? q : q - (decimal_powers::kStep - 1)) / decimal_powers::kStep;
@@ -237,28 +173,17 @@ RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent, int tw
         decimal_powers::kPowers[static_cast<std::size_t>(i - decimal_powers::kFirst)];
 
     // twice x 5^j in three limbs, then times C in five.
-    const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(j)];
-    const U128 low = static_cast<U128>(static_cast<std::uint64_t>(twice)) * five;
-    const U128 high =
-        static_cast<U128>(static_cast<std::uint64_t>(twice >> 64)) * five + (low >> 64);
-    const std::array<std::uint64_t, 3> a{static_cast<std::uint64_t>(low),
-                                         static_cast<std::uint64_t>(high),
-                                         static_cast<std::uint64_t>(high >> 64)};
+    std::array<std::uint64_t, 3> a{Low64(twice), High64(twice), 0};
+    a[2] = limbs::MultiplySmall(a.data(), 2, kPowersOfFive[static_cast<std::size_t>(j)], 0);
     const std::array<std::uint64_t, 2> c{power.low, power.high};
     std::array<std::uint64_t, 5> x{};
     for (std::size_t m = 0; m < a.size(); ++m) {
-        U128 carry = 0;
-        for (std::size_t n = 0; n < c.size(); ++n) {
-            carry += static_cast<U128>(a[m]) * c[n] + x[m + n];
-            x[m + n] = static_cast<std::uint64_t>(carry);
-            carry >>= 64;
-        }
-        x[m + c.size()] = static_cast<std::uint64_t>(carry);
+        x[m + c.size()] = limbs::AddProduct(x.data() + m, c.data(), c.size(), a[m]);
     }
 
     // X x 2^(j + exponent - 1) is the value; Y = X's top bits, its last bit worth 2^unit.
-    const int cut = TopBit(x) - kTopBit;
-    const U128 y = BitsFrom(x, cut);
+    const int cut = limbs::TopBit(x.data(), limbs::Significant(x.data(), x.size())) - kTopBit;
+    const UInt128 y = BitsFrom(x, cut);
     const int unit = j + power.exponent - 1 + cut + twos;
     const int ulp = unit + 62 > kSmallestUlpExponent ? unit + 62 : kSmallestUlpExponent;
     const int r = ulp - unit;  // Y's bits below the last one kept
@@ -266,27 +191,26 @@ RoundedDecimal Scaled(std::string_view digits, bool sticky, int exponent, int tw
         // Y + kError < 2^126 is below half the smallest subnormal, 2^(r - 1) units.
         return {0, Compose(false, y, unit)};
     }
-    const U128 m = y >> r;
-    const U128 rest = y & ((static_cast<U128>(1) << r) - 1);
-    const U128 half = static_cast<U128>(1) << (r - 1);
+    const UInt128 m = y >> r;
+    const UInt128 rest = y & ((static_cast<UInt128>(1) << r) - 1);
+    const UInt128 half = static_cast<UInt128>(1) << (r - 1);
     bool up;
     if (rest > half + kError) {
         up = true;
     } else if (rest + kError < half) {
         up = false;
     } else {
-        const int side =
-            CompareWithHalfway(digits, sticky, exponent, static_cast<std::uint64_t>(m), ulp - twos);
+        const int side = CompareWithHalfway(digits, sticky, exponent, Low64(m), ulp - twos);
         up = side > 0 || (side == 0 && (m & 1) != 0);
     }
-    const U128 rounded = m + (up ? 1 : 0);
+    const UInt128 rounded = m + (up ? 1 : 0);
     const Extended value = Compose(false, rounded, ulp);
-    if (std::isinf(value)) {
+    if (IsInf(value)) {
         throw EConvertError("beyond the extended range");
     }
     // Modulo 2^128, then read as signed: |left| < 2^127 even where rounded << r is not.
-    const auto left = static_cast<__int128>(y - (rounded << r));
-    return {value, Compose(left < 0, static_cast<U128>(left < 0 ? -left : left), unit)};
+    const auto left = static_cast<Int128>(y - (rounded << r));
+    return {value, Compose(left < 0, static_cast<UInt128>(left < 0 ? -left : left), unit)};
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "arithmetic/extended.h"
+#include "arithmetic/int128.h"
 
 namespace normq::detail {
 
 // Decimal exponents: a count of digits plus a written exponent never overflow it.
-using DecimalExponent = __int128;
+using DecimalExponent = Int128;
 
 // An extended value and what its rounding left of the exact decimal.
 struct RoundedDecimal {

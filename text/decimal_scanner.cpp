@@ -21,7 +21,7 @@ namespace {
 
 // A written exponent this large decides the outcome whatever the digit counts (each below 2^64);
 // saturating there keeps the sum exact where it matters.
-constexpr unsigned __int128 kExponentSaturation = static_cast<unsigned __int128>(1) << 100;
+constexpr UInt128 kExponentSaturation = static_cast<UInt128>(1) << 100;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

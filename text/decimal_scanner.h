@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "arithmetic/int128.h"
 #include "base/typed_parts.h"
 #include "text/decimal_rounding.h"
 #include "text/digit_window.h"
@@ -56,7 +57,7 @@ private:
     bool m_negativeExponent;
     std::uint64_t m_integerDigits;  // digits before the separator, leading zeros included
     std::uint64_t m_leadingZeros;
-    unsigned __int128 m_writtenExponent;
+    UInt128 m_writtenExponent;
     detail::DigitWindow m_significant;  // from the first nonzero digit on
     // From the second significant digit on, past the run that 1 - p or |p - 1/2| turns into
     // leading zeros.

@@ -7,9 +7,7 @@
 // Each part is rounded once, by NearestExtended, which also says what the rounding left.
 #include "text/exact_decimal.h"
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,21 +94,14 @@ RoundedDecimal ComplementPastNines(const DigitWindow& rest, std::string& scratch
 // conversion costs.
 Extended HalfUnitAbove(Extended x) {
     constexpr int kHalfUnitShift = 64;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&signAndExponent,
-                reinterpret_cast<const unsigned char*>(&x) + sizeof(std::uint64_t),
-                sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
+    const int biased = ToBits(x).exponent;
     if (biased <= kHalfUnitShift) {
-        return (std::nextafter(x, 1.0L) - x) / 2;
+        return (NextAfter(x, Extended(1)) - x) / 2;
     }
-    const std::uint64_t significand = std::uint64_t{1} << 63;
-    const auto halfBiased = static_cast<std::uint16_t>(biased - kHalfUnitShift);
-    Extended half = 0;
-    std::memcpy(&half, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&half) + sizeof significand, &halfBiased,
-                sizeof halfBiased);
-    return half;
+    ExtendedBits half;
+    half.exponent = static_cast<std::uint16_t>(biased - kHalfUnitShift);
+    half.significand = std::uint64_t{1} << 63;
+    return FromBits(half);
 }
 
 // 1/2 - p for 0 < p < 0.1, p = 0.D x 10^E and `p` rounded.
@@ -123,12 +114,12 @@ Extended HalfUnitAbove(Extended x) {
 RoundedDecimal HalfMinusSmall(const DigitWindow& p, DecimalExponent exponent,
                               const RoundedDecimal& pRounded, std::string& scratch) {
     const Extended rounded = pRounded.value;
-    const Extended hi = 0.5L - rounded;
-    const Extended lo = (0.5L - hi) - rounded;
+    const Extended hi = 0.5_x - rounded;
+    const Extended lo = (0.5_x - hi) - rounded;
     const Extended halfUnitOfP = HalfUnitAbove(rounded);
     // hi lies in (0.25, 1/2] (p < 0.1): its neighbours are 2^-65 away, but 2^-64 above 1/2.
-    const Extended halfwayBelow = 0x1p-66L;
-    const Extended halfwayAbove = hi < 0.5L ? 0x1p-66L : 0x1p-65L;
+    const Extended halfwayBelow = 0x1p-66_x;
+    const Extended halfwayAbove = hi < 0.5_x ? 0x1p-66_x : 0x1p-65_x;
     if (lo - halfUnitOfP > -halfwayBelow && lo + halfUnitOfP < halfwayAbove) {
         return {hi, lo - pRounded.low};
     }
@@ -171,7 +162,7 @@ TypedDecimal RoundFromDigits(bool negative, DecimalExponent exponent,
     }
     const std::string& digits = significant.digits;
     if (digits.empty()) {
-        read.value = negative ? -0.0L : 0.0L;
+        read.value = negative ? -Extended(0) : Extended(0);
         return read;
     }
     const RoundedDecimal value = NearestExtended(digits, significant.sticky, exponent);

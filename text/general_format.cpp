@@ -1,13 +1,14 @@
 #include "text/general_format.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
+#include "arithmetic/int128.h"
+#include "arithmetic/limbs.h"
 #include "text/decimal_rounding.h"
 
 namespace normq {
@@ -25,19 +26,99 @@ struct Rounded {
     int exponent = 0;
 };
 
+// 10^n for n <= 19, each below 2^64.
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+constexpr int kPowerStep = 19;
+
+// m x 2^e x 10^t needs at most 259 limbs: 10^4969 x 2^64 for the smallest subnormal, or
+// 2^16384 before the division by 10^-t for the largest values.
+constexpr std::size_t kMaxLimbs = 264;
+
+// Correctly rounded, ties to even, as the C library's printf("%.17Le") writes it, from the exact
+// value in integers: the same digits on every processor and with either form of extended.
 Rounded RoundTo18Digits(Extended magnitude) {
-    // printf rounds correctly to 18 digits; only its digits and exponent are read, so the radix
-    // character of whatever locale the process runs in does not matter.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kDecimalDigits - 1, magnitude);
-    Rounded r;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            r.digits.push_back(*p);
+    const ExtendedBits bits = ToBits(magnitude);
+    const std::uint64_t m = bits.significand;
+    const int e = (bits.exponent == 0 ? 1 : bits.exponent) - 16383 - 63;
+    // The value lies in [2^b, 2^(b + 1)), so its decimal exponent k is floor(b log10 2) or one
+    // more. 20201781 / 2^26 is log10 2 closely enough for every b of the format (checked over
+    // the whole range with exact arithmetic); >> rounds toward minus infinity on GCC and Clang.
+    const int b = e + 63 - __builtin_clzll(m);
+    int k = static_cast<int>((static_cast<std::int64_t>(b) * 20201781) >> 26);
+
+    // x = floor(m x 2^e x 10^t), t = 18 - k: 19 digits, or 20 where k is one short; `sticky` for
+    // a nonzero fraction cut off.
+    std::array<limbs::Limb, kMaxLimbs> x;
+    x[0] = m;
+    std::size_t n = 1;
+    bool sticky = false;
+    const int t = kDecimalDigits - k;
+    for (int left = t; left > 0; left -= kPowerStep) {
+        const limbs::Limb carry =
+            limbs::MultiplySmall(x.data(), n, kPowersOfTen[std::min(left, kPowerStep)], 0);
+        if (carry != 0) {
+            x[n++] = carry;
         }
     }
-    r.exponent = std::atoi(p + 1) + 1;
+    if (e > 0) {
+        const auto whole = static_cast<std::size_t>(e / limbs::kLimbBits);
+        std::copy_backward(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n),
+                           x.begin() + static_cast<std::ptrdiff_t>(n + whole));
+        std::fill(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(whole), 0);
+        n += whole;
+        if (e % limbs::kLimbBits != 0) {
+            const limbs::Limb carry =
+                limbs::ShiftLeft(x.data(), n, static_cast<unsigned>(e % limbs::kLimbBits));
+            if (carry != 0) {
+                x[n++] = carry;
+            }
+        }
+    } else if (e < 0) {
+        // m x 10^t >= 10^18 x 2^-e: never shifted out whole.
+        const auto whole = static_cast<std::size_t>(-e / limbs::kLimbBits);
+        sticky = std::any_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(whole),
+                             [](limbs::Limb limb) { return limb != 0; });
+        std::copy(x.begin() + static_cast<std::ptrdiff_t>(whole),
+                  x.begin() + static_cast<std::ptrdiff_t>(n), x.begin());
+        n -= whole;
+        if (-e % limbs::kLimbBits != 0) {
+            sticky = limbs::ShiftRight(x.data(), n, static_cast<unsigned>(-e % limbs::kLimbBits)) ||
+                     sticky;
+        }
+    }
+    for (int left = -t; left > 0; left -= kPowerStep) {
+        const limbs::Limb divisor = kPowersOfTen[std::min(left, kPowerStep)];
+        sticky = limbs::DivideSmall(x.data(), n, divisor) != 0 || sticky;
+        n = limbs::Significant(x.data(), n);
+    }
+    n = limbs::Significant(x.data(), n);
+    if (n > 1 || x[0] >= kPowersOfTen[kPowerStep]) {
+        sticky = limbs::DivideSmall(x.data(), n, 10) != 0 || sticky;
+        ++k;
+    }
+
+    std::uint64_t q = x[0] / 10;
+    const std::uint64_t last = x[0] % 10;
+    if (last > 5 || (last == 5 && (sticky || (q & 1) != 0))) {
+        if (++q == kPowersOfTen[kDecimalDigits]) {
+            q = kPowersOfTen[kDecimalDigits - 1];
+            ++k;
+        }
+    }
+    Rounded r;
+    r.digits.assign(kDecimalDigits, '0');
+    for (std::size_t i = kDecimalDigits; i-- > 0; q /= 10) {
+        r.digits[i] = static_cast<char>('0' + q % 10);
+    }
+    r.exponent = k + 1;
     return r;
 }
 
@@ -46,16 +127,10 @@ long Trailing(const Rounded& r) { return std::atol(r.digits.c_str() + kShownDigi
 // The position of a non-negative extended value in the order of all of them: adjacent values
 // differ by 1. Bits 0 to 62 of the significand below the biased exponent; the explicit top bit,
 // set exactly when the exponent is not 0, is left out so that the subnormals join the normals.
-unsigned __int128 OrderKey(Extended value) {
-    static_assert(sizeof(Extended) >= 10, "the 80-bit layout: 8 bytes of significand, then 2");
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &value, sizeof bytes);
-    std::uint64_t significand;
-    std::uint16_t exponent;
-    std::memcpy(&significand, bytes, sizeof significand);
-    std::memcpy(&exponent, bytes + sizeof significand, sizeof exponent);
-    return (static_cast<unsigned __int128>(exponent & 0x7fff) << 63) |
-           (significand & ~(std::uint64_t{1} << 63));
+UInt128 OrderKey(Extended value) {
+    const ExtendedBits bits = ToBits(value);
+    return (static_cast<UInt128>(bits.exponent) << 63) |
+           (bits.significand & ~(std::uint64_t{1} << 63));
 }
 
 }  // namespace
@@ -64,17 +139,17 @@ std::string FormatGeneral(Extended value, std::string_view separator, int* trail
     if (trailing != nullptr) {
         *trailing = 0;
     }
-    if (std::isnan(value)) {
+    if (IsNan(value)) {
         return "NAN";
     }
-    if (std::isinf(value)) {
+    if (IsInf(value)) {
         return value < 0 ? "-INF" : "INF";
     }
     if (value == 0) {
         return "0";
     }
 
-    Rounded rounded = RoundTo18Digits(std::fabs(value));
+    Rounded rounded = RoundTo18Digits(Abs(value));
     std::string& digits = rounded.digits;
     int exponent = rounded.exponent;
     if (trailing != nullptr) {
@@ -129,7 +204,7 @@ std::string FormatGeneral(Extended value, std::string_view separator, int* trail
 bool CutNeighbours(Extended value, int reach, Extended& below, Extended& above) {
     // The shown ninth digit of the nine leading digits H goes up where the 18-digit rounding
     // reaches H 500000000, that is at the 19-digit decimal c = H 4999999995: halfway between two
-    // 18-digit decimals, rounded up by printf's ties to even as the 18th digit is odd. No other
+    // 18-digit decimals, rounded up by ties to even as the 18th digit is odd. No other
     // cut can be in reach: H - 1's and H + 1's lie at least 5 x 10^8 units of the 18th digit
     // away, beyond 2^32 steps (a unit is at least 9.2 ulp).
     const Rounded rounded = RoundTo18Digits(value);
@@ -141,12 +216,12 @@ bool CutNeighbours(Extended value, int reach, Extended& below, Extended& above) 
     const Extended nearest = detail::NearestExtended(cut, false, rounded.exponent).value;
     if (Trailing(RoundTo18Digits(nearest)) >= kCutTrailing) {
         above = nearest;
-        below = std::nextafter(nearest, Extended{0});
+        below = NextAfter(nearest, Extended(0));
     } else {
         below = nearest;
-        above = std::nextafter(nearest, std::numeric_limits<Extended>::infinity());
+        above = NextAfter(nearest, std::numeric_limits<Extended>::infinity());
     }
-    const unsigned __int128 key = OrderKey(value);
+    const UInt128 key = OrderKey(value);
     return OrderKey(below) + static_cast<unsigned>(reach) >= key &&
            OrderKey(above) <= key + static_cast<unsigned>(reach);
 }

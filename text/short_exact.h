@@ -15,12 +15,13 @@ namespace normq::detail {
 
 inline constexpr int kExactPowersOfTen = 27;  // 10^27 = 2^27 x 5^27, 5^27 < 2^64
 
+// 10^n = 5^n x 2^n, built from its parts: exact with either form of extended, and a constant.
 inline constexpr auto kPowersOfTen = [] {
     std::array<Extended, kExactPowersOfTen + 1> powers{};
-    Extended power = 1;
-    for (Extended& p : powers) {
-        p = power;
-        power *= 10;
+    std::uint64_t five = 1;
+    for (int n = 0; n <= kExactPowersOfTen; ++n) {
+        powers[static_cast<std::size_t>(n)] = FromParts({false, n, five});
+        five *= 5;
     }
     return powers;
 }();
@@ -39,7 +40,8 @@ inline RoundedDecimal ShortExact(std::uint64_t integer, int scale) {
     const Extended power = kPowersOfTen[static_cast<std::size_t>(-scale)];
     const Extended value = significand / power;
     const Extended product = value * power;
-    const Extended remainder = (significand - product) - double_extended::ProductError(value, power, product);
+    const Extended remainder =
+        (significand - product) - double_extended::ProductError(value, power, product);
     return {value, remainder / power};
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -36,7 +35,7 @@ Extended HexValue(const std::string& text) {
     const std::size_t from = negative ? 1 : 0;
     const Extended significand =
         static_cast<Extended>(std::stoull(text.substr(from, p - from), nullptr, 16));
-    const Extended value = std::ldexp(significand, std::stoi(text.substr(p + 1)));
+    const Extended value = Ldexp(significand, std::stoi(text.substr(p + 1)));
     return negative ? -value : value;
 }
 
@@ -74,9 +73,9 @@ std::string Build(std::string digits, const std::string& variant, std::size_t po
 // What the rounding leaves, as the header states it: within 2^-122 of the exact decimal, and the
 // smallest subnormal; the expected low's own rounding adds 2^-129 and half the smallest subnormal.
 ::testing::AssertionResult LowWithinBound(Extended value, Extended low, Extended expectedLow) {
-    const Extended error = std::fabs(low - expectedLow);
-    const Extended bound = (0x1p-122L + 0x1p-129L) * std::fabs(value) +
-                           2 * std::numeric_limits<Extended>::denorm_min();
+    const Extended error = Abs(low - expectedLow);
+    const Extended bound =
+        (0x1p-122_x + 0x1p-129_x) * Abs(value) + 2 * std::numeric_limits<Extended>::denorm_min();
     if (error <= bound) {
         return ::testing::AssertionSuccess();
     }
@@ -92,12 +91,12 @@ struct InRange : NamedRow {
 
 // The ends of the range: subnormals, the largest finite value, and what rounds to zero.
 const InRange kInRangeCases[] = {
-    {{"subnormal"}, "1e-4945", ".", 1e-4945L},
-    {{"smallest_subnormal"}, "3.6452e-4951", ".", 0x1p-16445L},
-    {{"largest_finite"}, "1.18973149535723176502e4932", ".", 0x1.fffffffffffffffep16383L},
-    {{"underflows_to_zero"}, "1e-5000", ".", 0.0L},
-    {{"huge_exponent_of_zero"}, "0e99999999999999999999", ".", 0.0L},
-    {{"huge_negative_exponent"}, "7e-99999999999999999999", ".", 0.0L},
+    {{"subnormal"}, "1e-4945", ".", 0x0.000000000042f9dp-16385_x /* 1e-4945L */},
+    {{"smallest_subnormal"}, "3.6452e-4951", ".", 0x1p-16445_x},
+    {{"largest_finite"}, "1.18973149535723176502e4932", ".", 0xf.fffffffffffffffp+16380_x},
+    {{"underflows_to_zero"}, "1e-5000", ".", 0.0},
+    {{"huge_exponent_of_zero"}, "0e99999999999999999999", ".", 0.0},
+    {{"huge_negative_exponent"}, "7e-99999999999999999999", ".", 0.0},
 };
 
 class InRangeText : public ::testing::TestWithParam<InRange> {};

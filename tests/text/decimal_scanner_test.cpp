@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,24 +32,30 @@ struct Accepted : NamedRow {
 };
 
 const Accepted kAcceptedCases[] = {
-    {{"plain"}, "0.975", ".", 0.975L},
-    {{"spaces_around"}, "  0.9  ", ".", 0.9L},
-    {{"plus_sign"}, "+0.25", ".", 0.25L},
-    {{"minus_sign"}, "-0.3", ".", -0.3L},
-    {{"integer"}, "1", ".", 1.0L},
-    {{"leading_separator"}, ".5", ".", 0.5L},
-    {{"trailing_separator"}, "5.", ".", 5.0L},
-    {{"leading_zeros"}, "000000.000125", ".", 0.000125L},
-    {{"exponent"}, "1e-10", ".", 1e-10L},
-    {{"exponent_upper_plus"}, "2.5E+3", ".", 2500.0L},
-    {{"exponent_leading_zeros"}, "5e-0000000000000000000000000010", ".", 5e-10L},
-    {{"exponent_without_digits"}, "0.5e", ".", 0.5L},
-    {{"exponent_sign_without_digits"}, "0.5E-", ".", 0.5L},
-    {{"exponent_then_spaces"}, "1e-3   ", ".", 1e-3L},
-    {{"many_digits"}, "0.12345678901234567890123456789", ".", 0.12345678901234567890123456789L},
-    {{"digits_before_exponent"}, "12345e-5", ".", 0.12345L},
-    {{"comma_separator"}, "0,975", ",", 0.975L},
-    {{"zero"}, "0", ".", 0.0L},
+    {{"plain"}, "0.975", ".", 0xf.99999999999999ap-4_x /* 0.975L */},
+    {{"spaces_around"}, "  0.9  ", ".", 0xe.666666666666666p-4_x /* 0.9L */},
+    {{"plus_sign"}, "+0.25", ".", 0.25},
+    {{"minus_sign"}, "-0.3", ".", -0x9.99999999999999ap-5_x /* 0.3L */},
+    {{"integer"}, "1", ".", 1.0},
+    {{"leading_separator"}, ".5", ".", 0.5},
+    {{"trailing_separator"}, "5.", ".", 5.0},
+    {{"leading_zeros"}, "000000.000125", ".", 0x8.3126e978d4fdf3bp-16_x /* 0.000125L */},
+    {{"exponent"}, "1e-10", ".", 0xd.be6fecebdedd5bfp-37_x /* 1e-10L */},
+    {{"exponent_upper_plus"}, "2.5E+3", ".", 2500.0},
+    {{"exponent_leading_zeros"},
+     "5e-0000000000000000000000000010",
+     ".",
+     0x8.9705f4136b4a597p-34_x /* 5e-10L */},
+    {{"exponent_without_digits"}, "0.5e", ".", 0.5},
+    {{"exponent_sign_without_digits"}, "0.5E-", ".", 0.5},
+    {{"exponent_then_spaces"}, "1e-3   ", ".", 0x8.3126e978d4fdf3bp-13_x /* 1e-3L */},
+    {{"many_digits"},
+     "0.12345678901234567890123456789",
+     ".",
+     0xf.cd6e9ba37b2f8e2p-7_x /* 0.12345678901234567890123456789L */},
+    {{"digits_before_exponent"}, "12345e-5", ".", 0xf.cd35a858793dd98p-7_x /* 0.12345L */},
+    {{"comma_separator"}, "0,975", ",", 0xf.99999999999999ap-4_x /* 0.975L */},
+    {{"zero"}, "0", ".", 0.0},
 };
 
 class AcceptedText : public ::testing::TestWithParam<Accepted> {};
@@ -119,7 +124,7 @@ TEST(DecimalScanner, KeepsTheSignOfNegativeZero) {
     for (const char* text : {"-0", "-0.0", "-1e-5000"}) {
         const Extended value = Scan(text, ".");
         EXPECT_EQ(value, 0) << text;
-        EXPECT_TRUE(std::signbit(value)) << text;
+        EXPECT_TRUE(SignBit(value)) << text;
     }
 }
 
@@ -136,10 +141,10 @@ TEST(DecimalScanner, RefusalDoesNotQuoteTheText) {
 // A written exponent and the count of leading zeros are summed exactly, however large either is.
 TEST(DecimalScanner, SumsTheExponentWithTheDigitCountExactly) {
     const std::string zeros(1000001, '0');
-    EXPECT_EQ(Scan("0." + zeros + "1e+1000001", "."), 0.1L);
-    EXPECT_EQ(Scan("0." + zeros + "1e+1000000", "."), 0.01L);
-    EXPECT_EQ(Scan("1" + zeros + "e-1000002", "."), 0.1L);
-    EXPECT_EQ(Scan("0.1e-340282366920938463463374607431768211456", "."), 0.0L);
+    EXPECT_EQ(Scan("0." + zeros + "1e+1000001", "."), 0xc.ccccccccccccccdp-7_x /* 0.1L */);
+    EXPECT_EQ(Scan("0." + zeros + "1e+1000000", "."), 0xa.3d70a3d70a3d70ap-10_x /* 0.01L */);
+    EXPECT_EQ(Scan("1" + zeros + "e-1000002", "."), 0xc.ccccccccccccccdp-7_x /* 0.1L */);
+    EXPECT_EQ(Scan("0.1e-340282366920938463463374607431768211456", "."), 0.0);
     EXPECT_THROW(Scan("0." + zeros + "1e+340282366920938463463374607431768211456", "."),
                  EConvertError);
 }

@@ -10,7 +10,8 @@
 namespace normq::exact {
 
 // A natural number in 64-bit limbs, least significant first, with no zero limb on top (zero has
-// none). Schoolbook throughout: it serves a path that runs practically never.
+// none). Schoolbook throughout, on the loops of limbs.h: it serves paths that run practically
+// never.
 class Natural {
 public:
     Natural() = default;
@@ -27,6 +28,8 @@ public:
     // Requires *this >= other.
     Natural& operator-=(const Natural& other);
     Natural& MultiplySmall(std::uint64_t factor);
+    // *this x factor + addend, in one pass.
+    Natural& MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     Natural& AddSmall(std::uint64_t addend);
     // The quotient in place; returns the remainder. `divisor` > 0.
     std::uint64_t DivideSmall(std::uint64_t divisor);

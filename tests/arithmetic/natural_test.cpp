@@ -1,6 +1,6 @@
-// The big naturals against Python's integers: the rows of tests/data/wide_natural_cases.tsv,
-// written by tests/reference/make_wide_natural_cases.py (carries, borrows, directed rounding).
-#include "numeric/wide_natural.h"
+// The big naturals against Python's integers: the rows of tests/data/natural_cases.tsv,
+// written by tests/reference/make_natural_cases.py (carries, borrows, directed rounding).
+#include "arithmetic/natural.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ std::string Apply(const std::string& op, const std::string& a, const std::string
     return x.ToHex();
 }
 
-TEST(WideNatural, AgreesWithPythonIntegers) {
-    const auto rows = ReadRows(NORMQ_WIDE_NATURAL_CASES);
+TEST(Natural, AgreesWithPythonIntegers) {
+    const auto rows = ReadRows(NORMQ_NATURAL_CASES);
     ASSERT_GT(rows.size(), 100u);
     for (const auto& r : rows) {
         EXPECT_EQ(Apply(r[0], r[1], r[2]), r[3]) << r[0] << " " << r[1] << " " << r[2];

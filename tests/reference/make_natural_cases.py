@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""Cases for the big naturals of numeric/wide_natural.h, computed with Python's integers.
+"""Cases for the big naturals of arithmetic/natural.h, computed with Python's integers.
 
 Each row is an operation, its operands and its result, the numbers in hexadecimal: carries that
 run through every limb (all ones plus one), borrows through runs of zero limbs, products whose
 every partial sum carries, divisions and shifts with and without a remainder in both roundings,
 and shifts by whole limbs and beyond the number.
 
-    python3 tests/reference/make_wide_natural_cases.py    # writes tests/data/wide_natural_cases.tsv
+    python3 tests/reference/make_natural_cases.py    # writes tests/data/natural_cases.tsv
 """
 import random
 from pathlib import Path
 
-OUT = Path(__file__).resolve().parent.parent / "data" / "wide_natural_cases.tsv"
+OUT = Path(__file__).resolve().parent.parent / "data" / "natural_cases.tsv"
 ONES = [2**(64 * n) - 1 for n in (1, 2, 5)]
 
 

@@ -1,0 +1,131 @@
+// Naturals as runs of 64-bit limbs, least significant first: the loops that every big integer of
+// the program is made of, written once. Each works in place on a run that its caller sizes and
+// returns what leaves it (a carry, a borrow, a remainder), so that a fixed array on the stack and
+// a growing vector share them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "arithmetic/int128.h"
+
+namespace normq::limbs {
+
+using Limb = std::uint64_t;
+inline constexpr int kLimbBits = 64;
+
+// x = x * factor + carry; returns the limb carried out of x's top.
+inline Limb MultiplySmall(Limb* x, std::size_t n, Limb factor, Limb carry) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const UInt128 product = MultiplyFull(x[i], factor) + carry;
+        x[i] = Low64(product);
+        carry = High64(product);
+    }
+    return carry;
+}
+
+// x[0..n) += a[0..n) * factor; returns the limb carried out of x[n - 1].
+inline Limb AddProduct(Limb* x, const Limb* a, std::size_t n, Limb factor) {
+    Limb carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const UInt128 sum = MultiplyFull(a[i], factor) + x[i] + carry;
+        x[i] = Low64(sum);
+        carry = High64(sum);
+    }
+    return carry;
+}
+
+// x[0..n) += y[0..m), m <= n; returns the carry out of x's top (0 or 1).
+inline Limb Add(Limb* x, std::size_t n, const Limb* y, std::size_t m) {
+    Limb carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= m && carry == 0) {
+            break;
+        }
+        const Limb addend = i < m ? y[i] : 0;
+        const Limb sum = x[i] + addend;
+        const Limb total = sum + carry;
+        carry = (sum < addend ? 1 : 0) + (total < sum ? 1 : 0);
+        x[i] = total;
+    }
+    return carry;
+}
+
+// x[0..n) -= y[0..m), m <= n; returns the borrow out of x's top (0 or 1).
+inline Limb Subtract(Limb* x, std::size_t n, const Limb* y, std::size_t m) {
+    Limb borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= m && borrow == 0) {
+            break;
+        }
+        const Limb subtrahend = i < m ? y[i] : 0;
+        const Limb difference = x[i] - subtrahend;
+        const Limb result = difference - borrow;
+        borrow = (x[i] < subtrahend ? 1 : 0) + (difference < borrow ? 1 : 0);
+        x[i] = result;
+    }
+    return borrow;
+}
+
+// x <<= shift, 0 < shift < 64; returns the bits shifted out of the top, in the low bits.
+inline Limb ShiftLeft(Limb* x, std::size_t n, unsigned shift) {
+    Limb carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Limb next = x[i] >> (kLimbBits - shift);
+        x[i] = x[i] << shift | carry;
+        carry = next;
+    }
+    return carry;
+}
+
+// x >>= shift, 0 < shift < 64; returns whether a nonzero bit was shifted out.
+inline bool ShiftRight(Limb* x, std::size_t n, unsigned shift) {
+    if (n == 0) {
+        return false;
+    }
+    const bool lost = (x[0] & ((Limb{1} << shift) - 1)) != 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        x[i] = x[i] >> shift | x[i + 1] << (kLimbBits - shift);
+    }
+    x[n - 1] >>= shift;
+    return lost;
+}
+
+// x /= divisor, divisor > 0; returns the remainder.
+inline Limb DivideSmall(Limb* x, std::size_t n, Limb divisor) {
+    Limb remainder = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        x[i] = DivideWide(remainder, x[i], divisor, remainder);
+    }
+    return remainder;
+}
+
+// The number of limbs below x's top zero limbs.
+inline std::size_t Significant(const Limb* x, std::size_t n) {
+    while (n > 0 && x[n - 1] == 0) {
+        --n;
+    }
+    return n;
+}
+
+// -1, 0 or +1 as a < b, a == b or a > b; either may have zero limbs on top.
+inline int Compare(const Limb* a, std::size_t n, const Limb* b, std::size_t m) {
+    n = Significant(a, n);
+    m = Significant(b, m);
+    if (n != m) {
+        return n < m ? -1 : 1;
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// The position of x's top bit, x's top limb nonzero.
+inline int TopBit(const Limb* x, std::size_t n) {
+    return static_cast<int>(n - 1) * kLimbBits + 63 - __builtin_clzll(x[n - 1]);
+}
+
+}  // namespace normq::limbs

@@ -1,0 +1,170 @@
+#include "arithmetic/natural.h"
+
+#include <algorithm>
+
+#include "arithmetic/limbs.h"
+
+namespace normq::exact {
+namespace {
+
+using limbs::kLimbBits;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    return (c | 0x20) - 'a' + 10;
+}
+
+}  // namespace
+
+Natural::Natural(std::uint64_t value) {
+    if (value != 0) {
+        m_limbs.push_back(value);
+    }
+}
+
+Natural Natural::FromHex(std::string_view hex) {
+    Natural n;
+    for (std::size_t end = hex.size(); end > 0;) {
+        const std::size_t begin = end >= 16 ? end - 16 : 0;
+        std::uint64_t limb = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            limb = limb << 4 | static_cast<std::uint64_t>(HexValue(hex[i]));
+        }
+        n.m_limbs.push_back(limb);
+        end = begin;
+    }
+    n.Trim();
+    return n;
+}
+
+std::string Natural::ToHex() const {
+    if (IsZero()) {
+        return "0";
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::size_t i = m_limbs.size(); i-- > 0;) {
+        for (int shift = kLimbBits - 4; shift >= 0; shift -= 4) {
+            hex += kDigits[(m_limbs[i] >> shift) & 15];
+        }
+    }
+    return hex.substr(hex.find_first_not_of('0'));
+}
+
+std::size_t Natural::BitLength() const {
+    if (IsZero()) {
+        return 0;
+    }
+    return static_cast<std::size_t>(limbs::TopBit(m_limbs.data(), m_limbs.size())) + 1;
+}
+
+void Natural::Trim() {
+    while (!m_limbs.empty() && m_limbs.back() == 0) {
+        m_limbs.pop_back();
+    }
+}
+
+Natural& Natural::operator+=(const Natural& other) {
+    if (m_limbs.size() < other.m_limbs.size()) {
+        m_limbs.resize(other.m_limbs.size(), 0);
+    }
+    const limbs::Limb carry =
+        limbs::Add(m_limbs.data(), m_limbs.size(), other.m_limbs.data(), other.m_limbs.size());
+    if (carry != 0) {
+        m_limbs.push_back(carry);
+    }
+    return *this;
+}
+
+Natural& Natural::operator-=(const Natural& other) {
+    limbs::Subtract(m_limbs.data(), m_limbs.size(), other.m_limbs.data(), other.m_limbs.size());
+    Trim();
+    return *this;
+}
+
+Natural& Natural::MultiplySmall(std::uint64_t factor) { return MultiplyAdd(factor, 0); }
+
+Natural& Natural::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
+    const limbs::Limb carry = limbs::MultiplySmall(m_limbs.data(), m_limbs.size(), factor, addend);
+    if (carry != 0) {
+        m_limbs.push_back(carry);
+    }
+    Trim();
+    return *this;
+}
+
+Natural& Natural::AddSmall(std::uint64_t addend) { return *this += Natural(addend); }
+
+std::uint64_t Natural::DivideSmall(std::uint64_t divisor) {
+    const limbs::Limb remainder = limbs::DivideSmall(m_limbs.data(), m_limbs.size(), divisor);
+    Trim();
+    return remainder;
+}
+
+Natural& Natural::ShiftLeft(std::size_t bits) {
+    if (IsZero()) {
+        return *this;
+    }
+    const std::size_t whole = bits / kLimbBits;
+    const unsigned shift = bits % kLimbBits;
+    if (shift != 0) {
+        const limbs::Limb carry = limbs::ShiftLeft(m_limbs.data(), m_limbs.size(), shift);
+        if (carry != 0) {
+            m_limbs.push_back(carry);
+        }
+    }
+    m_limbs.insert(m_limbs.begin(), whole, 0);
+    return *this;
+}
+
+bool Natural::ShiftRight(std::size_t bits) {
+    const std::size_t whole = bits / kLimbBits;
+    if (whole >= m_limbs.size()) {
+        const bool lost = !IsZero();
+        m_limbs.clear();
+        return lost;
+    }
+    bool lost = std::any_of(m_limbs.begin(), m_limbs.begin() + static_cast<std::ptrdiff_t>(whole),
+                            [](std::uint64_t limb) { return limb != 0; });
+    m_limbs.erase(m_limbs.begin(), m_limbs.begin() + static_cast<std::ptrdiff_t>(whole));
+    const unsigned shift = bits % kLimbBits;
+    if (shift != 0) {
+        lost = limbs::ShiftRight(m_limbs.data(), m_limbs.size(), shift) || lost;
+    }
+    Trim();
+    return lost;
+}
+
+Natural operator*(const Natural& a, const Natural& b) {
+    Natural product;
+    if (a.IsZero() || b.IsZero()) {
+        return product;
+    }
+    product.m_limbs.assign(a.m_limbs.size() + b.m_limbs.size(), 0);
+    for (std::size_t i = 0; i < a.m_limbs.size(); ++i) {
+        product.m_limbs[i + b.m_limbs.size()] = limbs::AddProduct(
+            product.m_limbs.data() + i, b.m_limbs.data(), b.m_limbs.size(), a.m_limbs[i]);
+    }
+    product.Trim();
+    return product;
+}
+
+int Compare(const Natural& a, const Natural& b) {
+    return limbs::Compare(a.m_limbs.data(), a.m_limbs.size(), b.m_limbs.data(), b.m_limbs.size());
+}
+
+void ShiftRight(Natural& value, std::size_t bits, Rounding rounding) {
+    if (value.ShiftRight(bits) && rounding == Rounding::kUp) {
+        value.AddSmall(1);
+    }
+}
+
+void DivideSmall(Natural& value, std::uint64_t divisor, Rounding rounding) {
+    if (value.DivideSmall(divisor) != 0 && rounding == Rounding::kUp) {
+        value.AddSmall(1);
+    }
+}
+
+}  // namespace normq::exact
