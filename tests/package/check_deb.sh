@@ -85,6 +85,16 @@ if ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, S
             fail "$program was not compiled with -fcf-protection: main does not begin with endbr64"
     done
 fi
+# Fortify: hardening-check judges it by the fortified calls a program makes, and a program whose
+# every call the compiler could prove safe makes none. The build's own compile lines must carry the
+# flag instead, every one of the product's sources.
+unfortified=$(python3 -c '
+import json, sys
+for c in json.load(open(sys.argv[1])):
+    if "/tests/" not in c["file"] and "_FORTIFY_SOURCE" not in c["command"]:
+        print(c["file"])' "$build/compile_commands.json")
+[ -z "$unfortified" ] || fail "compiled without _FORTIFY_SOURCE:"$'\n'"$unfortified"
+skip+=(--nofortify)
 report=$(hardening-check "${skip[@]}" "${programs[@]/#/$work/root/usr/bin/}" 2>&1) ||
     fail "hardening-check says:"$'\n'"$report"
 
