@@ -25,9 +25,10 @@ constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 // division instruction on x86-64.
 constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                    std::uint64_t& remainder) {
-    const UInt128 dividend = MakeUInt128(high, low);
-    remainder = static_cast<std::uint64_t>(dividend % divisor);
-    return static_cast<std::uint64_t>(dividend / divisor);
+    // The remainder from the quotient, below 2^64, so that only one division is made.
+    const auto quotient = static_cast<std::uint64_t>(MakeUInt128(high, low) / divisor);
+    remainder = low - quotient * divisor;
+    return quotient;
 }
 
 }  // namespace int128_detail

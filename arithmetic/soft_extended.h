@@ -34,38 +34,6 @@ constexpr UInt128 ShiftRightJam(UInt128 m, int count) {
     return (m >> count) | UInt128((m << (128 - count)) != 0 ? 1 : 0);
 }
 
-// Quotient of (high:low) / d with its remainder, for d with its top bit set and high < d: two steps
-// of long division by 32-bit digits, each estimated from d's top digit and corrected at most twice.
-constexpr std::uint64_t DivideNormalized(std::uint64_t high, std::uint64_t low, std::uint64_t d,
-                                         std::uint64_t& remainder) {
-    constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
-    const std::uint64_t d1 = d >> 32;
-    const std::uint64_t d0 = d & (kBase - 1);
-    const std::uint64_t l1 = low >> 32;
-    const std::uint64_t l0 = low & (kBase - 1);
-    std::uint64_t q1 = high / d1;
-    std::uint64_t r = high - q1 * d1;
-    while (q1 >= kBase || q1 * d0 > ((r << 32) | l1)) {
-        --q1;
-        r += d1;
-        if (r >= kBase) {
-            break;
-        }
-    }
-    const std::uint64_t u = ((high << 32) | l1) - q1 * d;  // the true value is below d
-    std::uint64_t q0 = u / d1;
-    r = u - q0 * d1;
-    while (q0 >= kBase || q0 * d0 > ((r << 32) | l0)) {
-        --q0;
-        r += d1;
-        if (r >= kBase) {
-            break;
-        }
-    }
-    remainder = ((u << 32) | l0) - q0 * d;
-    return (q1 << 32) | q0;
-}
-
 // floor(sqrt(n)) for n in [2^126, 2^128), with n - root^2. In a constant expression bit by bit;
 // else one Newton step from the double square root raised above sqrt(n), which leaves the root or
 // one more.
@@ -91,7 +59,7 @@ constexpr std::uint64_t SquareRoot(UInt128 n, UInt128& remainder) {
                                                             : static_cast<std::uint64_t>(estimate);
     if (high < root) {  // else root is 2^64 - 1, and so is floor(sqrt(n))
         std::uint64_t rest = 0;
-        const std::uint64_t quotient = DivideNormalized(high, Low64(n), root, rest);
+        const std::uint64_t quotient = DivideWide(high, Low64(n), root, rest);
         root = static_cast<std::uint64_t>((UInt128(root) + quotient) >> 1);
     }
     UInt128 square = MultiplyFull(root, root);
@@ -407,7 +375,7 @@ constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
         --exponent;
     }
     std::uint64_t remainder = 0;
-    const std::uint64_t q = soft::DivideNormalized(high, low, mb, remainder);
+    const std::uint64_t q = DivideWide(high, low, mb, remainder);
     // Only the half and whether anything lies beyond it matter for rounding: remainder / mb
     // against 1/2.
     const std::uint64_t rest = mb - remainder;
