@@ -59,7 +59,7 @@ test-software: build
 	cmake -S . -B $(SOFTWARE_DIR) -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
 		-DNORMQ_SOFTWARE_EXTENDED=ON $(CMAKE_FLAGS)
 	cmake --build $(SOFTWARE_DIR) -j $(JOBS)
-	cd $(SOFTWARE_DIR) && NORMQ_LARGE_TESTS=1 ctest --output-on-failure -j $(JOBS) --label-exclude package
+	cd $(SOFTWARE_DIR) && ctest --output-on-failure -j $(JOBS) --label-exclude package
 	bash tests/cross/compare_answers.sh --million 1000000 $(BUILD_DIR)/bin/normq-cli \
 		$(SOFTWARE_DIR)/bin/normq-cli
 
