@@ -39,6 +39,13 @@ Natural Natural::FromHex(std::string_view hex) {
     return n;
 }
 
+Natural Natural::FromLimbs(const std::uint64_t* limbs, std::size_t n) {
+    Natural value;
+    value.m_limbs.assign(limbs, limbs + n);
+    value.Trim();
+    return value;
+}
+
 std::string Natural::ToHex() const {
     if (IsZero()) {
         return "0";

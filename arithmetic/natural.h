@@ -20,6 +20,8 @@ public:
     // Hexadecimal digits, most significant first (for the tests' tables).
     static Natural FromHex(std::string_view hex);
     std::string ToHex() const;
+    // The natural whose limbs, least significant first, are limbs[0..n) (a generated table's).
+    static Natural FromLimbs(const std::uint64_t* limbs, std::size_t n);
 
     bool IsZero() const { return m_limbs.empty(); }
     std::size_t BitLength() const;

@@ -32,10 +32,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "arithmetic/natural.h"
+#include "numeric/exact_constants.h"
 
 namespace normq {
 namespace {
@@ -105,45 +107,23 @@ void ToFewerBits(Interval& value, std::size_t bits) {
 
 bool AtMostOne(const Natural& n) { return Compare(n, Natural(1)) <= 0; }
 
-// arctan(1/m) at `bits`: sum of (-1)^k / ((2k+1) m^(2k+1)). The terms fall, so the remainder
-// after the last term taken is below that term, which widens both ends.
-Interval ArcTanOfInverse(std::uint64_t m, std::size_t bits) {
-    Interval power{PowerOfTwo(bits), PowerOfTwo(bits)};
-    exact::DivideSmall(power.lo, m, Rounding::kDown);
-    exact::DivideSmall(power.hi, m, Rounding::kUp);
-    Interval positive, negative;
-    for (std::uint64_t k = 0;; ++k) {
-        Interval term = power;
-        exact::DivideSmall(term.lo, 2 * k + 1, Rounding::kDown);
-        exact::DivideSmall(term.hi, 2 * k + 1, Rounding::kUp);
-        Add(k % 2 == 0 ? positive : negative, term);
-        if (AtMostOne(term.hi)) {
-            // lo = positive.lo - negative.hi - term, hi = positive.hi - negative.lo + term.
-            Interval sum{positive.lo, positive.hi};
-            sum.lo -= negative.hi;
-            sum.lo -= term.hi;
-            sum.hi -= negative.lo;
-            sum.hi += term.hi;
-            return sum;
-        }
-        exact::DivideSmall(power.lo, m * m, Rounding::kDown);
-        exact::DivideSmall(power.hi, m * m, Rounding::kUp);
-    }
-}
-
-// pi = 16 arctan(1/5) - 4 arctan(1/239) (Machin).
+// pi with `bits` fractional bits from the generated table t = floor(pi 2^F): pi 2^F lies in
+// [t, t + 1), so pi 2^bits lies in [floor(t / 2^(F - bits)), floor(t / 2^(F - bits)) + 1] when
+// bits <= F (t + 1 <= (floor(t / 2^d) + 1) 2^d), and in [t, t + 1] 2^(bits - F) beyond.
 Interval Pi(std::size_t bits) {
-    const std::size_t guarded = bits + kGuardBits;
-    Interval fifth = ArcTanOfInverse(5, guarded);
-    Interval other = ArcTanOfInverse(239, guarded);
-    fifth.lo.MultiplySmall(16);
-    fifth.hi.MultiplySmall(16);
-    other.lo.MultiplySmall(4);
-    other.hi.MultiplySmall(4);
-    Interval pi{fifth.lo, fifth.hi};
-    pi.lo -= other.hi;
-    pi.hi -= other.lo;
-    ToFewerBits(pi, kGuardBits);
+    using exact_constants::kPiFractionBits;
+    using exact_constants::kPiLimbs;
+    const Natural table = Natural::FromLimbs(kPiLimbs, std::size(kPiLimbs));
+    Interval pi{table, table};
+    if (bits <= kPiFractionBits) {
+        pi.lo.ShiftRight(kPiFractionBits - bits);
+        pi.hi = pi.lo;
+        pi.hi.AddSmall(1);
+    } else {
+        pi.hi.AddSmall(1);
+        pi.lo.ShiftLeft(bits - kPiFractionBits);
+        pi.hi.ShiftLeft(bits - kPiFractionBits);
+    }
     return pi;
 }
 
