@@ -105,7 +105,12 @@ Natural& Natural::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
 Natural& Natural::AddSmall(std::uint64_t addend) { return *this += Natural(addend); }
 
 std::uint64_t Natural::DivideSmall(std::uint64_t divisor) {
-    const limbs::Limb remainder = limbs::DivideSmall(m_limbs.data(), m_limbs.size(), divisor);
+    // One hardware divide prepares the divisor; past a few limbs, two products a limb are the
+    // cheaper.
+    const limbs::Limb remainder = m_limbs.size() <= 2
+                                      ? limbs::DivideSmall(m_limbs.data(), m_limbs.size(), divisor)
+                                      : limbs::DivideByReciprocal(m_limbs.data(), m_limbs.size(),
+                                                                  limbs::MakeReciprocal(divisor));
     Trim();
     return remainder;
 }
@@ -149,10 +154,16 @@ Natural operator*(const Natural& a, const Natural& b) {
     if (a.IsZero() || b.IsZero()) {
         return product;
     }
+    // One pass over the longer operand for each limb of the shorter: a series' term times a
+    // square of two or three limbs is then a few long passes, not many short ones.
+    const std::vector<std::uint64_t>& shorter =
+        a.m_limbs.size() <= b.m_limbs.size() ? a.m_limbs : b.m_limbs;
+    const std::vector<std::uint64_t>& longer =
+        a.m_limbs.size() <= b.m_limbs.size() ? b.m_limbs : a.m_limbs;
     product.m_limbs.assign(a.m_limbs.size() + b.m_limbs.size(), 0);
-    for (std::size_t i = 0; i < a.m_limbs.size(); ++i) {
-        product.m_limbs[i + b.m_limbs.size()] = limbs::AddProduct(
-            product.m_limbs.data() + i, b.m_limbs.data(), b.m_limbs.size(), a.m_limbs[i]);
+    for (std::size_t i = 0; i < shorter.size(); ++i) {
+        product.m_limbs[i + longer.size()] =
+            limbs::AddProduct(product.m_limbs.data() + i, longer.data(), longer.size(), shorter[i]);
     }
     product.Trim();
     return product;
