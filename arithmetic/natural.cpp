@@ -1,6 +1,7 @@
 #include "arithmetic/natural.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "arithmetic/limbs.h"
 
@@ -67,6 +68,16 @@ std::size_t Natural::BitLength() const {
     return static_cast<std::size_t>(limbs::TopBit(m_limbs.data(), m_limbs.size())) + 1;
 }
 
+double Natural::Log2() const {
+    // The top two limbs carry more than double's 53 bits.
+    const std::size_t n = m_limbs.size();
+    double top = static_cast<double>(m_limbs[n - 1]);
+    if (n >= 2) {
+        top = top * 0x1p64 + static_cast<double>(m_limbs[n - 2]);
+    }
+    return std::log2(top) + static_cast<double>(n >= 2 ? (n - 2) * kLimbBits : 0);
+}
+
 void Natural::Trim() {
     while (!m_limbs.empty() && m_limbs.back() == 0) {
         m_limbs.pop_back();
@@ -99,6 +110,24 @@ Natural& Natural::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
         m_limbs.push_back(carry);
     }
     Trim();
+    return *this;
+}
+
+Natural& Natural::AddShifted(const Natural& other, std::size_t bits) {
+    if (other.IsZero()) {
+        return *this;
+    }
+    Natural part = other;
+    part.ShiftLeft(bits % kLimbBits);
+    const std::size_t offset = bits / kLimbBits;
+    if (m_limbs.size() < offset + part.m_limbs.size()) {
+        m_limbs.resize(offset + part.m_limbs.size(), 0);
+    }
+    const limbs::Limb carry = limbs::Add(m_limbs.data() + offset, m_limbs.size() - offset,
+                                         part.m_limbs.data(), part.m_limbs.size());
+    if (carry != 0) {
+        m_limbs.push_back(carry);
+    }
     return *this;
 }
 

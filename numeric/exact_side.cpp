@@ -35,6 +35,7 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "arithmetic/natural.h"
 #include "numeric/exact_constants.h"
@@ -85,27 +86,10 @@ Natural FromDigits(std::string_view digits) {
 
 Natural PowerOfTwo(std::size_t exponent) { return Natural(1).ShiftLeft(exponent); }
 
-void Add(Interval& sum, const Interval& term) {
-    sum.lo += term.lo;
-    sum.hi += term.hi;
-}
-
-// term * square / 2^shift / divisor, each end rounded its own way.
-void NextTerm(Interval& term, const Natural& square, std::size_t shift, std::uint64_t divisor) {
-    term.lo = term.lo * square;
-    term.hi = term.hi * square;
-    exact::ShiftRight(term.lo, shift, Rounding::kDown);
-    exact::ShiftRight(term.hi, shift, Rounding::kUp);
-    exact::DivideSmall(term.lo, divisor, Rounding::kDown);
-    exact::DivideSmall(term.hi, divisor, Rounding::kUp);
-}
-
 void ToFewerBits(Interval& value, std::size_t bits) {
     exact::ShiftRight(value.lo, bits, Rounding::kDown);
     exact::ShiftRight(value.hi, bits, Rounding::kUp);
 }
-
-bool AtMostOne(const Natural& n) { return Compare(n, Natural(1)) <= 0; }
 
 // pi with `bits` fractional bits from the generated table t = floor(pi 2^F): pi 2^F lies in
 // [t, t + 1), so pi 2^bits lies in [floor(t / 2^(F - bits)), floor(t / 2^(F - bits)) + 1] when
@@ -135,23 +119,103 @@ struct Midpoint {
     std::uint64_t squareCeiling = 0;  // ceil(x^2): x <= 152
 };
 
-// e^(x^2) = (e^(x^2 / 2^j))^(2^j), j making the reduced argument w < 1: its Taylor series'
-// ratio w / n is below 1/2 from n = 2 on, so the remainder after a term is below that term.
-// Each squaring doubles the relative error, which j more guard bits keep out of the result.
+// The series sum over n >= 0 of prod_(i = 1..n) y / d_i, y = Y / 2^t, d_i = i (e^y) or 2i + 1
+// (T at x^2 = y), to `bits` fractional bits, by Horner's rule from the top:
+//
+//   a_m = 1 + (y / d_m) a_(m+1),  the series being a_1,
+//
+// k levels at a time, so that one long product by Y^k and one division by D = d_m ... d_(m+k-1)
+// (below 2^64) serve k terms:
+//
+//   a_m D 2^(tk) = C + Y^k a_(m+k),  C = sum over j < k of Y^j 2^(t(k-j)) d_(m+j) ... d_(m+k-1).
+//
+// Start: once y / d_(M+1) <= 1/2, with d increasing, the rest a_(M+1) lies in [1, 2] (its terms
+// at most 2^-n). Each a_m is held as A_m / 2^(F_m): every step is increasing in A (products,
+// sums and quotients of positives), so rounding the lower end down and the upper up keeps the
+// true a_m inside. Tightness, not truth: an error of one unit in A_m reaches the sum multiplied
+// by the term y^(m-1) / (d_1 ... d_(m-1)), so F_m is `bits` plus that term's log2 (near 2^16,400
+// at x = 152) plus guard bits, and M is where the terms fall below 2^-(bits + 8): the result is
+// within a unit or two of the forward sum's width, not its width of one unit a term.
+Interval RatioSeries(const Natural& y, std::size_t t, bool odd, std::size_t bits) {
+    const auto divisor = [odd](std::uint64_t i) { return odd ? 2 * i + 1 : i; };
+    const double log2Y = y.Log2() - static_cast<double>(t);
+    // log2 of the terms, estimated in doubles: they only set M and the F_m.
+    std::vector<double> logTerm{0.0};
+    while (logTerm.back() > -static_cast<double>(bits) - 8 ||
+           log2Y > std::log2(static_cast<double>(divisor(logTerm.size()))) - 1.5) {
+        logTerm.push_back(logTerm.back() + log2Y -
+                          std::log2(static_cast<double>(divisor(logTerm.size()))));
+    }
+    // The start's condition y / d_(M+1) <= 1/2 in integers: 2 Y <= d_(M+1) 2^t.
+    std::uint64_t top = logTerm.size();
+    Natural twice = y;
+    twice.ShiftLeft(1);
+    for (;; ++top) {
+        Natural bound(divisor(top + 1));
+        bound.ShiftLeft(t);
+        if (Compare(twice, bound) <= 0) {
+            break;
+        }
+    }
+    // k divisors of at most topBits bits each, k topBits <= 63, up to M rounded up to k's
+    // multiple (by fewer than 64).
+    const double topBits = std::ceil(std::log2(static_cast<double>(divisor(top + 64)))) + 1;
+    const auto k = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(63.0 / topBits));
+    top = (top + k - 1) / k * k;
+    std::vector<Natural> powers{Natural(1)};
+    for (std::uint64_t j = 1; j <= k; ++j) {
+        powers.push_back(powers.back() * y);
+    }
+    const std::size_t guard = 64;
+    const auto fractionBits = [&](std::uint64_t m) {
+        const double log2 = m - 1 < logTerm.size() ? logTerm[m - 1] : 0.0;
+        return bits + guard + static_cast<std::size_t>(std::max(0.0, std::ceil(log2)));
+    };
+    std::size_t f = fractionBits(top + 1);
+    Interval a{PowerOfTwo(f), PowerOfTwo(f + 1)};
+    for (std::uint64_t m = top + 1 - k; m >= 1; m -= k) {
+        Natural c;
+        std::uint64_t product = 1;
+        for (std::uint64_t j = k; j-- > 0;) {
+            product *= divisor(m + j);
+            Natural part = powers[j];
+            part.MultiplySmall(product);
+            part.ShiftLeft(t * (k - j));
+            c += part;
+        }
+        const std::size_t next = fractionBits(m);
+        a.lo = a.lo * powers[k];
+        a.hi = a.hi * powers[k];
+        a.lo.AddShifted(c, f);
+        a.hi.AddShifted(c, f);
+        // 2^(F_m) / 2^(tk + F_(m+k)): a shift either way, exact to the left.
+        if (t * k + f >= next) {
+            exact::ShiftRight(a.lo, t * k + f - next, Rounding::kDown);
+            exact::ShiftRight(a.hi, t * k + f - next, Rounding::kUp);
+        } else {
+            a.lo.ShiftLeft(next - t * k - f);
+            a.hi.ShiftLeft(next - t * k - f);
+        }
+        exact::DivideSmall(a.lo, product, Rounding::kDown);
+        exact::DivideSmall(a.hi, product, Rounding::kUp);
+        f = next;
+        if (m <= k) {
+            break;
+        }
+    }
+    exact::ShiftRight(a.lo, f - bits, Rounding::kDown);
+    exact::ShiftRight(a.hi, f - bits, Rounding::kUp);
+    return a;
+}
+
+// e^(x^2) = (e^(x^2 / 2^j))^(2^j), j making the reduced argument w < 1 (RatioSeries with
+// d_i = i). Each squaring doubles the relative error, which j more guard bits keep out of the
+// result.
 Interval ExpOfSquare(const Midpoint& c, std::size_t bits) {
     const std::size_t squareBits = c.square.BitLength();
     const std::size_t j = squareBits > 2 * c.s ? squareBits - 2 * c.s : 0;
     const std::size_t guarded = bits + j + kGuardBits;
-    Interval term{PowerOfTwo(guarded), PowerOfTwo(guarded)};
-    Interval sum = term;
-    for (std::uint64_t n = 1;; ++n) {
-        NextTerm(term, c.square, 2 * c.s + j, n);
-        Add(sum, term);
-        if (n >= 2 && AtMostOne(term.hi)) {
-            sum.hi += term.hi;
-            break;
-        }
-    }
+    Interval sum = RatioSeries(c.square, 2 * c.s + j, false, guarded);
     for (std::size_t i = 0; i < j; ++i) {
         sum.lo = sum.lo * sum.lo;
         sum.hi = sum.hi * sum.hi;
@@ -161,19 +225,9 @@ Interval ExpOfSquare(const Midpoint& c, std::size_t bits) {
     return sum;
 }
 
-// T(x) = sum of x^(2n) / (2n+1)!!: once the ratio x^2 / (2n+3) is at most 1/2, the remainder
-// after term n is below that term.
+// T(x) = sum of x^(2n) / (2n+1)!!: RatioSeries with d_i = 2i + 1.
 Interval SeriesT(const Midpoint& c, std::size_t bits) {
-    Interval term{PowerOfTwo(bits), PowerOfTwo(bits)};
-    Interval sum = term;
-    for (std::uint64_t n = 1;; ++n) {
-        NextTerm(term, c.square, 2 * c.s, 2 * n + 1);
-        Add(sum, term);
-        if (2 * n + 3 >= 2 * c.squareCeiling && AtMostOne(term.hi)) {
-            sum.hi += term.hi;
-            return sum;
-        }
-    }
+    return RatioSeries(c.square, 2 * c.s, true, bits);
 }
 
 Midpoint MidpointOf(Extended below, Extended above) {
