@@ -17,11 +17,12 @@
 //
 // The tail's sides agree to within Q(x) of their size (1/2 - q against A(x) = 1/2 - Q(x)), so
 // their difference needs F = P + log2(e^(x^2/2)) bits for P bits of q against Q(x): about 16,700
-// more at x = 152. P starts at a few hundred bits and doubles while the intervals overlap, up to
-// what the typed digits can tell (their count in bits, plus a margin): with 12,000 digits and a
-// sticky tail the typed part itself is an interval 10^-12000 wide relative, and where it
-// contains Phi(c') no precision decides. There the fast path's digits stay, which practically
-// never happens.
+// more at x = 152. P starts at a few hundred bits and grows 16-fold while the intervals overlap
+// (a try costs at least the cancelled bits, so many small tries would cost more than the last
+// one; with 16-fold steps the last try dominates), up to what the typed digits can tell (their
+// count in bits, plus a margin): with 12,000 digits and a sticky tail the typed part itself is
+// an interval 10^-12000 wide relative, and where it contains Phi(c') no precision decides. There
+// the fast path's digits stay, which practically never happens.
 //
 // From x = 10 on, that series costs some e x^2 / 2 terms of 16,700 bits and more (0.4 s at
 // x = 150), and a first try compares the tail through the Mills ratio instead (SideByMillsRatio),
@@ -49,6 +50,7 @@ using exact::Rounding;
 
 constexpr std::size_t kStartBits = 256;
 constexpr std::size_t kGuardBits = 32;
+constexpr std::size_t kPrecisionStep = 16;
 constexpr double kBitsPerDigit = 3.3219280948873623;  // log2(10)
 constexpr double kLog2E = 1.4426950408889634;
 constexpr int kDigitsPerChunk = 19;  // 10^19 < 2^64
@@ -388,9 +390,10 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
         tail ? static_cast<std::size_t>(static_cast<double>(c.squareCeiling) / 2 * kLog2E) + 16 : 0;
     const auto justified = static_cast<std::size_t>(
         static_cast<double>(decimal.digits.size()) * kBitsPerDigit + 2 * kStartBits);
-    // The last try is at the justified precision itself, not the next power of two: beyond it
-    // the typed interval is the wider.
-    for (std::size_t precision = kStartBits;; precision = std::min(2 * precision, justified)) {
+    // The last try is at the justified precision itself, not the next step: beyond it the typed
+    // interval is the wider.
+    for (std::size_t precision = kStartBits;;
+         precision = std::min(kPrecisionStep * precision, justified)) {
         const std::size_t bits = precision + cancelled;
         const Interval pi = Pi(bits);
         const Interval exp = ExpOfSquare(c, bits);
