@@ -100,6 +100,58 @@ inline Limb DivideSmall(Limb* x, std::size_t n, Limb divisor) {
     return remainder;
 }
 
+// A divisor prepared for dividing many limbs by it without a hardware divide per limb (Moller
+// and Granlund, "Improved division by invariant integers", 2011, algorithm 4): the divisor
+// shifted up to its top bit, dn, and v = floor((2^128 - 1) / dn) - 2^64, from one DivideWide of
+// (2^64 - 1 - dn, 2^64 - 1) by dn (its high part below dn, whose top bit is set).
+struct Reciprocal {
+    Limb normalized;
+    unsigned shift;
+    Limb inverse;
+};
+
+inline Reciprocal MakeReciprocal(Limb divisor) {
+    const auto shift = static_cast<unsigned>(__builtin_clzll(divisor));
+    const Limb normalized = divisor << shift;
+    Limb unused = 0;
+    return {normalized, shift, DivideWide(~normalized, ~Limb{0}, normalized, unused)};
+}
+
+// (high 2^64 + low) / dn for high < dn, its remainder in `remainder`: the quotient estimate
+// from v is at most one too large or one too small (the paper's proof), and the two corrections
+// below take it to the exact quotient; the 128-bit sum wraps as the algorithm means it to.
+inline Limb DivideStep(Limb high, Limb low, const Reciprocal& d, Limb& remainder) {
+    const UInt128 estimate = MultiplyFull(d.inverse, high) + MakeUInt128(high + 1, low);
+    Limb quotient = High64(estimate);
+    Limb rest = low - quotient * d.normalized;
+    if (rest > Low64(estimate)) {
+        --quotient;
+        rest += d.normalized;
+    }
+    if (rest >= d.normalized) {
+        ++quotient;
+        rest -= d.normalized;
+    }
+    remainder = rest;
+    return quotient;
+}
+
+// x /= the prepared divisor d; returns the remainder. Divides x 2^shift by dn, whose quotient is
+// x's, taking the shifted limbs as they come; that remainder is x's remainder times 2^shift.
+inline Limb DivideByReciprocal(Limb* x, std::size_t n, const Reciprocal& d) {
+    if (n == 0) {
+        return 0;
+    }
+    const unsigned shift = d.shift;
+    // x's top limb shifted out: below 2^shift <= dn, so every quotient limb fits.
+    Limb remainder = shift == 0 ? 0 : x[n - 1] >> (kLimbBits - shift);
+    for (std::size_t i = n; i-- > 0;) {
+        const Limb below = shift == 0 || i == 0 ? 0 : x[i - 1] >> (kLimbBits - shift);
+        x[i] = DivideStep(remainder, x[i] << shift | below, d, remainder);
+    }
+    return remainder >> shift;
+}
+
 // The number of limbs below x's top zero limbs.
 inline std::size_t Significant(const Limb* x, std::size_t n) {
     while (n > 0 && x[n - 1] == 0) {

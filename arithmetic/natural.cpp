@@ -1,6 +1,7 @@
 #include "arithmetic/natural.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "arithmetic/limbs.h"
 
@@ -39,6 +40,13 @@ Natural Natural::FromHex(std::string_view hex) {
     return n;
 }
 
+Natural Natural::FromLimbs(const std::uint64_t* limbs, std::size_t n) {
+    Natural value;
+    value.m_limbs.assign(limbs, limbs + n);
+    value.Trim();
+    return value;
+}
+
 std::string Natural::ToHex() const {
     if (IsZero()) {
         return "0";
@@ -58,6 +66,16 @@ std::size_t Natural::BitLength() const {
         return 0;
     }
     return static_cast<std::size_t>(limbs::TopBit(m_limbs.data(), m_limbs.size())) + 1;
+}
+
+double Natural::Log2() const {
+    // The top two limbs carry more than double's 53 bits.
+    const std::size_t n = m_limbs.size();
+    double top = static_cast<double>(m_limbs[n - 1]);
+    if (n >= 2) {
+        top = top * 0x1p64 + static_cast<double>(m_limbs[n - 2]);
+    }
+    return std::log2(top) + static_cast<double>(n >= 2 ? (n - 2) * kLimbBits : 0);
 }
 
 void Natural::Trim() {
@@ -95,10 +113,33 @@ Natural& Natural::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
     return *this;
 }
 
+Natural& Natural::AddShifted(const Natural& other, std::size_t bits) {
+    if (other.IsZero()) {
+        return *this;
+    }
+    Natural part = other;
+    part.ShiftLeft(bits % kLimbBits);
+    const std::size_t offset = bits / kLimbBits;
+    if (m_limbs.size() < offset + part.m_limbs.size()) {
+        m_limbs.resize(offset + part.m_limbs.size(), 0);
+    }
+    const limbs::Limb carry = limbs::Add(m_limbs.data() + offset, m_limbs.size() - offset,
+                                         part.m_limbs.data(), part.m_limbs.size());
+    if (carry != 0) {
+        m_limbs.push_back(carry);
+    }
+    return *this;
+}
+
 Natural& Natural::AddSmall(std::uint64_t addend) { return *this += Natural(addend); }
 
 std::uint64_t Natural::DivideSmall(std::uint64_t divisor) {
-    const limbs::Limb remainder = limbs::DivideSmall(m_limbs.data(), m_limbs.size(), divisor);
+    // One hardware divide prepares the divisor; past a few limbs, two products a limb are the
+    // cheaper.
+    const limbs::Limb remainder = m_limbs.size() <= 2
+                                      ? limbs::DivideSmall(m_limbs.data(), m_limbs.size(), divisor)
+                                      : limbs::DivideByReciprocal(m_limbs.data(), m_limbs.size(),
+                                                                  limbs::MakeReciprocal(divisor));
     Trim();
     return remainder;
 }
@@ -142,10 +183,16 @@ Natural operator*(const Natural& a, const Natural& b) {
     if (a.IsZero() || b.IsZero()) {
         return product;
     }
+    // One pass over the longer operand for each limb of the shorter: a series' term times a
+    // square of two or three limbs is then a few long passes, not many short ones.
+    const std::vector<std::uint64_t>& shorter =
+        a.m_limbs.size() <= b.m_limbs.size() ? a.m_limbs : b.m_limbs;
+    const std::vector<std::uint64_t>& longer =
+        a.m_limbs.size() <= b.m_limbs.size() ? b.m_limbs : a.m_limbs;
     product.m_limbs.assign(a.m_limbs.size() + b.m_limbs.size(), 0);
-    for (std::size_t i = 0; i < a.m_limbs.size(); ++i) {
-        product.m_limbs[i + b.m_limbs.size()] = limbs::AddProduct(
-            product.m_limbs.data() + i, b.m_limbs.data(), b.m_limbs.size(), a.m_limbs[i]);
+    for (std::size_t i = 0; i < shorter.size(); ++i) {
+        product.m_limbs[i + longer.size()] =
+            limbs::AddProduct(product.m_limbs.data() + i, longer.data(), longer.size(), shorter[i]);
     }
     product.Trim();
     return product;

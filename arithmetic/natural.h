@@ -20,9 +20,13 @@ public:
     // Hexadecimal digits, most significant first (for the tests' tables).
     static Natural FromHex(std::string_view hex);
     std::string ToHex() const;
+    // The natural whose limbs, least significant first, are limbs[0..n) (a generated table's).
+    static Natural FromLimbs(const std::uint64_t* limbs, std::size_t n);
 
     bool IsZero() const { return m_limbs.empty(); }
     std::size_t BitLength() const;
+    // log2 of the value (> 0) to about double's precision: for estimates, never for bounds.
+    double Log2() const;
 
     Natural& operator+=(const Natural& other);
     // Requires *this >= other.
@@ -31,6 +35,8 @@ public:
     // *this x factor + addend, in one pass.
     Natural& MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     Natural& AddSmall(std::uint64_t addend);
+    // *this += other x 2^bits, without forming the shifted copy.
+    Natural& AddShifted(const Natural& other, std::size_t bits);
     // The quotient in place; returns the remainder. `divisor` > 0.
     std::uint64_t DivideSmall(std::uint64_t divisor);
     Natural& ShiftLeft(std::size_t bits);

@@ -181,6 +181,23 @@ std::string ExactCutText(Extended from, Extended to) {
     std::abort();  // the table has a row in every range named below
 }
 
+// A text of bench/worst_exact_texts.tsv (make_worst_exact_texts.py) by name: 12,050 digits whose
+// first 12,000 agree with Phi(c') (or differ at the 12,000th), which take the exact step to the
+// last precision that the digits justify.
+std::string WorstExactText(std::string_view name) {
+    std::ifstream in(NORMQ_WORST_EXACT_TEXTS);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string rowName, text;
+        std::getline(fields, rowName, '\t');
+        std::getline(fields, text, '\t');
+        if (rowName == name) {
+            return text;
+        }
+    }
+    std::abort();  // every name below has its row
+}
+
 BENCHMARK(Central);
 BENCHMARK(TailFallback);
 BENCHMARK(ExtremeTail);
@@ -198,6 +215,16 @@ BENCHMARK_CAPTURE(CalculateEdge, exact_step_centre, ExactCutText(Dec("1e-3"), De
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_tail, ExactCutText(1, 2.5_x));
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_far_tail, ExactCutText(2.5_x, 38));
 BENCHMARK_CAPTURE(CalculateEdge, exact_step_deep_tail, ExactCutText(140, 151));
+BENCHMARK_CAPTURE(CalculateEdge, exact_worst_centre_0_3, WorstExactText("centre_0.3_differ"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculateEdge, exact_worst_tail_3, WorstExactText("tail_3_differ"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculateEdge, exact_worst_tail_31, WorstExactText("tail_31_differ"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculateEdge, exact_worst_tail_147, WorstExactText("tail_147_agree"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculateEdge, exact_worst_tail_150_9, WorstExactText("tail_150.9_agree"))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalculateMegabyte, digits, "0." + std::string(1u << 20, '7'));
 BENCHMARK_CAPTURE(CalculateMegabyte, spaces_then_digit, std::string(1u << 20, ' ') + "0.5");
 BENCHMARK_CAPTURE(CalculateMegabyte, mixed_junk, MixedMegabyte());

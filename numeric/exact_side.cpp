@@ -17,11 +17,12 @@
 //
 // The tail's sides agree to within Q(x) of their size (1/2 - q against A(x) = 1/2 - Q(x)), so
 // their difference needs F = P + log2(e^(x^2/2)) bits for P bits of q against Q(x): about 16,700
-// more at x = 152. P starts at a few hundred bits and doubles while the intervals overlap, up to
-// what the typed digits can tell (their count in bits, plus a margin): with 12,000 digits and a
-// sticky tail the typed part itself is an interval 10^-12000 wide relative, and where it
-// contains Phi(c') no precision decides. There the fast path's digits stay, which practically
-// never happens.
+// more at x = 152. P starts at a few hundred bits and grows 16-fold while the intervals overlap
+// (a try costs at least the cancelled bits, so many small tries would cost more than the last
+// one; with 16-fold steps the last try dominates), up to what the typed digits can tell (their
+// count in bits, plus a margin): with 12,000 digits and a sticky tail the typed part itself is
+// an interval 10^-12000 wide relative, and where it contains Phi(c') no precision decides. There
+// the fast path's digits stay, which practically never happens.
 //
 // From x = 10 on, that series costs some e x^2 / 2 terms of 16,700 bits and more (0.4 s at
 // x = 150), and a first try compares the tail through the Mills ratio instead (SideByMillsRatio),
@@ -32,10 +33,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "arithmetic/natural.h"
+#include "numeric/exact_constants.h"
 
 namespace normq {
 namespace {
@@ -46,6 +50,7 @@ using exact::Rounding;
 
 constexpr std::size_t kStartBits = 256;
 constexpr std::size_t kGuardBits = 32;
+constexpr std::size_t kPrecisionStep = 16;
 constexpr double kBitsPerDigit = 3.3219280948873623;  // log2(10)
 constexpr double kLog2E = 1.4426950408889634;
 constexpr int kDigitsPerChunk = 19;  // 10^19 < 2^64
@@ -83,67 +88,28 @@ Natural FromDigits(std::string_view digits) {
 
 Natural PowerOfTwo(std::size_t exponent) { return Natural(1).ShiftLeft(exponent); }
 
-void Add(Interval& sum, const Interval& term) {
-    sum.lo += term.lo;
-    sum.hi += term.hi;
-}
-
-// term * square / 2^shift / divisor, each end rounded its own way.
-void NextTerm(Interval& term, const Natural& square, std::size_t shift, std::uint64_t divisor) {
-    term.lo = term.lo * square;
-    term.hi = term.hi * square;
-    exact::ShiftRight(term.lo, shift, Rounding::kDown);
-    exact::ShiftRight(term.hi, shift, Rounding::kUp);
-    exact::DivideSmall(term.lo, divisor, Rounding::kDown);
-    exact::DivideSmall(term.hi, divisor, Rounding::kUp);
-}
-
 void ToFewerBits(Interval& value, std::size_t bits) {
     exact::ShiftRight(value.lo, bits, Rounding::kDown);
     exact::ShiftRight(value.hi, bits, Rounding::kUp);
 }
 
-bool AtMostOne(const Natural& n) { return Compare(n, Natural(1)) <= 0; }
-
-// arctan(1/m) at `bits`: sum of (-1)^k / ((2k+1) m^(2k+1)). The terms fall, so the remainder
-// after the last term taken is below that term, which widens both ends.
-Interval ArcTanOfInverse(std::uint64_t m, std::size_t bits) {
-    Interval power{PowerOfTwo(bits), PowerOfTwo(bits)};
-    exact::DivideSmall(power.lo, m, Rounding::kDown);
-    exact::DivideSmall(power.hi, m, Rounding::kUp);
-    Interval positive, negative;
-    for (std::uint64_t k = 0;; ++k) {
-        Interval term = power;
-        exact::DivideSmall(term.lo, 2 * k + 1, Rounding::kDown);
-        exact::DivideSmall(term.hi, 2 * k + 1, Rounding::kUp);
-        Add(k % 2 == 0 ? positive : negative, term);
-        if (AtMostOne(term.hi)) {
-            // lo = positive.lo - negative.hi - term, hi = positive.hi - negative.lo + term.
-            Interval sum{positive.lo, positive.hi};
-            sum.lo -= negative.hi;
-            sum.lo -= term.hi;
-            sum.hi -= negative.lo;
-            sum.hi += term.hi;
-            return sum;
-        }
-        exact::DivideSmall(power.lo, m * m, Rounding::kDown);
-        exact::DivideSmall(power.hi, m * m, Rounding::kUp);
-    }
-}
-
-// pi = 16 arctan(1/5) - 4 arctan(1/239) (Machin).
+// pi with `bits` fractional bits from the generated table t = floor(pi 2^F): pi 2^F lies in
+// [t, t + 1), so pi 2^bits lies in [floor(t / 2^(F - bits)), floor(t / 2^(F - bits)) + 1] when
+// bits <= F (t + 1 <= (floor(t / 2^d) + 1) 2^d), and in [t, t + 1] 2^(bits - F) beyond.
 Interval Pi(std::size_t bits) {
-    const std::size_t guarded = bits + kGuardBits;
-    Interval fifth = ArcTanOfInverse(5, guarded);
-    Interval other = ArcTanOfInverse(239, guarded);
-    fifth.lo.MultiplySmall(16);
-    fifth.hi.MultiplySmall(16);
-    other.lo.MultiplySmall(4);
-    other.hi.MultiplySmall(4);
-    Interval pi{fifth.lo, fifth.hi};
-    pi.lo -= other.hi;
-    pi.hi -= other.lo;
-    ToFewerBits(pi, kGuardBits);
+    using exact_constants::kPiFractionBits;
+    using exact_constants::kPiLimbs;
+    const Natural table = Natural::FromLimbs(kPiLimbs, std::size(kPiLimbs));
+    Interval pi{table, table};
+    if (bits <= kPiFractionBits) {
+        pi.lo.ShiftRight(kPiFractionBits - bits);
+        pi.hi = pi.lo;
+        pi.hi.AddSmall(1);
+    } else {
+        pi.hi.AddSmall(1);
+        pi.lo.ShiftLeft(bits - kPiFractionBits);
+        pi.hi.ShiftLeft(bits - kPiFractionBits);
+    }
     return pi;
 }
 
@@ -155,23 +121,103 @@ struct Midpoint {
     std::uint64_t squareCeiling = 0;  // ceil(x^2): x <= 152
 };
 
-// e^(x^2) = (e^(x^2 / 2^j))^(2^j), j making the reduced argument w < 1: its Taylor series'
-// ratio w / n is below 1/2 from n = 2 on, so the remainder after a term is below that term.
-// Each squaring doubles the relative error, which j more guard bits keep out of the result.
+// The series sum over n >= 0 of prod_(i = 1..n) y / d_i, y = Y / 2^t, d_i = i (e^y) or 2i + 1
+// (T at x^2 = y), to `bits` fractional bits, by Horner's rule from the top:
+//
+//   a_m = 1 + (y / d_m) a_(m+1),  the series being a_1,
+//
+// k levels at a time, so that one long product by Y^k and one division by D = d_m ... d_(m+k-1)
+// (below 2^64) serve k terms:
+//
+//   a_m D 2^(tk) = C + Y^k a_(m+k),  C = sum over j < k of Y^j 2^(t(k-j)) d_(m+j) ... d_(m+k-1).
+//
+// Start: once y / d_(M+1) <= 1/2, with d increasing, the rest a_(M+1) lies in [1, 2] (its terms
+// at most 2^-n). Each a_m is held as A_m / 2^(F_m): every step is increasing in A (products,
+// sums and quotients of positives), so rounding the lower end down and the upper up keeps the
+// true a_m inside. Tightness, not truth: an error of one unit in A_m reaches the sum multiplied
+// by the term y^(m-1) / (d_1 ... d_(m-1)), so F_m is `bits` plus that term's log2 (near 2^16,400
+// at x = 152) plus guard bits, and M is where the terms fall below 2^-(bits + 8): the result is
+// within a unit or two of the forward sum's width, not its width of one unit a term.
+Interval RatioSeries(const Natural& y, std::size_t t, bool odd, std::size_t bits) {
+    const auto divisor = [odd](std::uint64_t i) { return odd ? 2 * i + 1 : i; };
+    const double log2Y = y.Log2() - static_cast<double>(t);
+    // log2 of the terms, estimated in doubles: they only set M and the F_m.
+    std::vector<double> logTerm{0.0};
+    while (logTerm.back() > -static_cast<double>(bits) - 8 ||
+           log2Y > std::log2(static_cast<double>(divisor(logTerm.size()))) - 1.5) {
+        logTerm.push_back(logTerm.back() + log2Y -
+                          std::log2(static_cast<double>(divisor(logTerm.size()))));
+    }
+    // The start's condition y / d_(M+1) <= 1/2 in integers: 2 Y <= d_(M+1) 2^t.
+    std::uint64_t top = logTerm.size();
+    Natural twice = y;
+    twice.ShiftLeft(1);
+    for (;; ++top) {
+        Natural bound(divisor(top + 1));
+        bound.ShiftLeft(t);
+        if (Compare(twice, bound) <= 0) {
+            break;
+        }
+    }
+    // k divisors of at most topBits bits each, k topBits <= 63, up to M rounded up to k's
+    // multiple (by fewer than 64).
+    const double topBits = std::ceil(std::log2(static_cast<double>(divisor(top + 64)))) + 1;
+    const auto k = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(63.0 / topBits));
+    top = (top + k - 1) / k * k;
+    std::vector<Natural> powers{Natural(1)};
+    for (std::uint64_t j = 1; j <= k; ++j) {
+        powers.push_back(powers.back() * y);
+    }
+    const std::size_t guard = 64;
+    const auto fractionBits = [&](std::uint64_t m) {
+        const double log2 = m - 1 < logTerm.size() ? logTerm[m - 1] : 0.0;
+        return bits + guard + static_cast<std::size_t>(std::max(0.0, std::ceil(log2)));
+    };
+    std::size_t f = fractionBits(top + 1);
+    Interval a{PowerOfTwo(f), PowerOfTwo(f + 1)};
+    for (std::uint64_t m = top + 1 - k; m >= 1; m -= k) {
+        Natural c;
+        std::uint64_t product = 1;
+        for (std::uint64_t j = k; j-- > 0;) {
+            product *= divisor(m + j);
+            Natural part = powers[j];
+            part.MultiplySmall(product);
+            part.ShiftLeft(t * (k - j));
+            c += part;
+        }
+        const std::size_t next = fractionBits(m);
+        a.lo = a.lo * powers[k];
+        a.hi = a.hi * powers[k];
+        a.lo.AddShifted(c, f);
+        a.hi.AddShifted(c, f);
+        // 2^(F_m) / 2^(tk + F_(m+k)): a shift either way, exact to the left.
+        if (t * k + f >= next) {
+            exact::ShiftRight(a.lo, t * k + f - next, Rounding::kDown);
+            exact::ShiftRight(a.hi, t * k + f - next, Rounding::kUp);
+        } else {
+            a.lo.ShiftLeft(next - t * k - f);
+            a.hi.ShiftLeft(next - t * k - f);
+        }
+        exact::DivideSmall(a.lo, product, Rounding::kDown);
+        exact::DivideSmall(a.hi, product, Rounding::kUp);
+        f = next;
+        if (m <= k) {
+            break;
+        }
+    }
+    exact::ShiftRight(a.lo, f - bits, Rounding::kDown);
+    exact::ShiftRight(a.hi, f - bits, Rounding::kUp);
+    return a;
+}
+
+// e^(x^2) = (e^(x^2 / 2^j))^(2^j), j making the reduced argument w < 1 (RatioSeries with
+// d_i = i). Each squaring doubles the relative error, which j more guard bits keep out of the
+// result.
 Interval ExpOfSquare(const Midpoint& c, std::size_t bits) {
     const std::size_t squareBits = c.square.BitLength();
     const std::size_t j = squareBits > 2 * c.s ? squareBits - 2 * c.s : 0;
     const std::size_t guarded = bits + j + kGuardBits;
-    Interval term{PowerOfTwo(guarded), PowerOfTwo(guarded)};
-    Interval sum = term;
-    for (std::uint64_t n = 1;; ++n) {
-        NextTerm(term, c.square, 2 * c.s + j, n);
-        Add(sum, term);
-        if (n >= 2 && AtMostOne(term.hi)) {
-            sum.hi += term.hi;
-            break;
-        }
-    }
+    Interval sum = RatioSeries(c.square, 2 * c.s + j, false, guarded);
     for (std::size_t i = 0; i < j; ++i) {
         sum.lo = sum.lo * sum.lo;
         sum.hi = sum.hi * sum.hi;
@@ -181,19 +227,9 @@ Interval ExpOfSquare(const Midpoint& c, std::size_t bits) {
     return sum;
 }
 
-// T(x) = sum of x^(2n) / (2n+1)!!: once the ratio x^2 / (2n+3) is at most 1/2, the remainder
-// after term n is below that term.
+// T(x) = sum of x^(2n) / (2n+1)!!: RatioSeries with d_i = 2i + 1.
 Interval SeriesT(const Midpoint& c, std::size_t bits) {
-    Interval term{PowerOfTwo(bits), PowerOfTwo(bits)};
-    Interval sum = term;
-    for (std::uint64_t n = 1;; ++n) {
-        NextTerm(term, c.square, 2 * c.s, 2 * n + 1);
-        Add(sum, term);
-        if (2 * n + 3 >= 2 * c.squareCeiling && AtMostOne(term.hi)) {
-            sum.hi += term.hi;
-            return sum;
-        }
-    }
+    return RatioSeries(c.square, 2 * c.s, true, bits);
 }
 
 Midpoint MidpointOf(Extended below, Extended above) {
@@ -354,9 +390,10 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
         tail ? static_cast<std::size_t>(static_cast<double>(c.squareCeiling) / 2 * kLog2E) + 16 : 0;
     const auto justified = static_cast<std::size_t>(
         static_cast<double>(decimal.digits.size()) * kBitsPerDigit + 2 * kStartBits);
-    // The last try is at the justified precision itself, not the next power of two: beyond it
-    // the typed interval is the wider.
-    for (std::size_t precision = kStartBits;; precision = std::min(2 * precision, justified)) {
+    // The last try is at the justified precision itself, not the next step: beyond it the typed
+    // interval is the wider.
+    for (std::size_t precision = kStartBits;;
+         precision = std::min(kPrecisionStep * precision, justified)) {
         const std::size_t bits = precision + cancelled;
         const Interval pi = Pi(bits);
         const Interval exp = ExpOfSquare(c, bits);

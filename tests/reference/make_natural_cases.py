@@ -49,6 +49,13 @@ def rows():
     out.append(("shrup", 2**192, 128, 2**64))  # an exact shift by whole limbs: no rounding up
     out.append(("shrup", 2**192 + 1, 128, 2**64 + 1))
     out.append(("divup", 10**40, 10**19, 10**21))
+    # Long dividends, divided through a prepared reciprocal: divisors with every normalising
+    # shift from none (2^63 + 1, 2^64 - 1) to 63 (1), and quotient estimates at either
+    # correction (a divisor just above a power of two, all-ones limbs).
+    for a in (rng.getrandbits(5000), 2**4992 - 1, 2**3000 + 1):
+        for d in (1, 3, 7 << 40, 2**32 + 15, 2**63, 2**63 + 1, 2**64 - 1, 12345678901234567):
+            out.append(("divdown", a, d, a // d))
+            out.append(("divup", a, d, ceil_div(a, d)))
     for a, b in ((5, 5), (2**64, 2**64 - 1), (2**128 + 1, 2**128 + 2), (0, 1)):
         out.append(("cmp", a, b, (a > b) - (a < b) + 1))  # 0, 1 or 2: no sign in hex
     return out
