@@ -49,7 +49,12 @@ build: deps
 test: build
 	cd $(BUILD_DIR) && NORMQ_LARGE_TESTS=1 ctest --output-on-failure -j $(JOBS)
 
+# The window needs a graphical session; from a bare terminal, say so instead of starting it.
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+		echo "make run: normq needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); in a terminal, use $(BUILD_DIR)/bin/normq-cli" >&2; \
+		exit 2; \
+	fi
 	$(BUILD_DIR)/bin/normq
 
 # The whole suite again on the program's own software extended real in place of x87's, as processors

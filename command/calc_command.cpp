@@ -18,7 +18,8 @@ namespace {
 // Twice the distance of digits 10 to 18 from the cut at 499999999.5 up to which the exact side
 // is decided: 3.5 units of the 18th digit, which catches every z within 3 units (at least 27.6
 // ulp) of the cut: the fast path's largest bound (normal_quantile.cpp) and the target's half ulp
-// come to 17.1, and the rest is a margin for the figures that rest on measurement.
+// come to 17.1, and the rest is a margin for the figures that rest on measurement. The chain of
+// bounds as a whole: docs/accuracy.md.
 constexpr int kNearCut = 7;
 // A z whose 18-digit rounding lies within 3.5 units of the cut lies within 4 units of it, at most
 // 736 ulp (a unit is 9.2 to 184 ulp).

@@ -8,6 +8,8 @@
 // offset d = |p - 1/2| against the area A(c') near the centre, the tail q = min(p, 1 - p)
 // against Q(c') elsewhere, the same parts the fast path solved with.
 //
+// Where this link sits in the chain of bounds: docs/accuracy.md.
+//
 // Both are evaluated in double-extended arithmetic (double_extended.h: each operation within
 // 2^-124 relative, called "one rounding" below), with these bounds:
 //

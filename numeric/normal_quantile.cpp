@@ -15,6 +15,7 @@
 // NormalCdf and 20 of NormalPdf in SolveNewton, 230 evaluations in all with the closing Newton
 // step.
 //
+// The chain of error bounds as a whole is in docs/accuracy.md; this is the fast path's link.
 // The error of the z returned, in units in the last place of z (the figures the decision at a
 // cut relies on, calc_command.cpp). The closing step z1 = z0 + (t - F(z0)) / F'(z0) starts within
 // a few ulp of the root z* (within 1e-12 |z| after a bisection), so with F's absolute error dF

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Static checks over our own sources: clang-format (check mode), clang-tidy, cppcheck, and the CI
-# workflow against GitHub's schema (action-validator, through npm). Any finding fails the run.
+# Static checks over our own sources: the generated files against their generators, clang-format
+# (check mode), clang-tidy, cppcheck, and the CI workflow against GitHub's schema
+# (action-validator, through npm). Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -11,6 +12,9 @@ mapfile -t units < <(git ls-files '*.cpp')
 
 echo "== layers"
 python3 scripts/check_layers.py
+
+echo "== generated files"
+python3 scripts/check_generated.py
 
 echo "== clang-format"
 clang-format --dry-run --Werror "${sources[@]}"

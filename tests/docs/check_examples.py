@@ -5,14 +5,16 @@ An example is a shell session: a line "$ COMMAND" that runs normq-cli, then the 
 command prints on standard output; a command's exit status is 0 unless the example prints it
 itself (normq-cli 1.5; echo $?). Examples are marked where they stand:
 
-  README.md     a fenced code block right after the line <!-- example -->;
+  README.md,    a fenced code block right after the line <!-- example -->;
+  docs/*.md
   manual pages  a .EX/.EE block right after the line .\\" example (man/*.1.in and the sections
                 in man/*.man), read with roff's escapes \\- \\e \\& \\(dq \\(aq;
   --help        the indented lines after the line "Examples:" of normq-cli --help.
 
-A block in README.md or the manual pages that shows a "$ ... normq-cli" session without the
-mark fails, as does README.md, a manual page (*.1.in) or --help without any example, so that a
-new example cannot go unchecked and a changed mark cannot drop them all. Commands run in bash in a directory of their own where
+A block in README.md, docs/*.md or the manual pages that shows a "$ ... normq-cli" session
+without the mark fails, as does README.md, a manual page (*.1.in) or --help without any example,
+so that a new example cannot go unchecked and a changed mark cannot drop them all; a document of
+docs/ may have none. Commands run in bash in a directory of their own where
 both normq-cli and build/bin/normq-cli name the program under test, with LC_ALL=C.UTF-8 unless
 they set a locale themselves.
 
@@ -20,7 +22,7 @@ The help of normq-cli.exe shows cmd sessions instead: a line "C:\\> COMMAND", wh
 normq-cli with plain arguments or "echo %ERRORLEVEL%" (the status of the command before); they are
 run through NORMQ_CLI, the program under Wine, and any other command fails.
 
-Usage: check_examples.py NORMQ_CLI README.md MAN_DIR
+Usage: check_examples.py NORMQ_CLI README.md MAN_DIR   (docs/ is the one beside README.md)
        check_examples.py --windows-help NORMQ_CLI
 """
 import os
@@ -187,6 +189,8 @@ def main():
     cli, readme, man_dir = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     try:
         documents = [(readme.name, marked_examples(readme, MARKDOWN))]
+        for document in sorted((readme.parent / "docs").glob("*.md")):
+            documents.append(("docs/" + document.name, marked_examples(document, MARKDOWN)))
         for page in sorted(man_dir.glob("*.1.in")) + sorted(man_dir.glob("*.man")):
             documents.append((page.name, marked_examples(page, ROFF)))
         documents.append(("normq-cli --help", help_examples(cli)))
@@ -196,8 +200,9 @@ def main():
 
     failures, total = [], 0
     for name, examples in documents:
-        # The shared sections (*.man) may hold examples; every whole document must.
-        if not examples and not name.endswith(".man"):
+        # The shared sections (*.man) and the documents of docs/ may hold examples; the README,
+        # each manual page and the help must.
+        if not examples and not name.endswith(".man") and not name.startswith("docs/"):
             failures.append("%s: no marked example found" % name)
         for example in examples:
             total += 1

@@ -11,6 +11,11 @@ decision, so only the exact last step decides. mpmath at 150 digits gives Phi(c'
 for the rows that type 12,050 digits (the scanner keeps 12,000 and a sticky flag). The expected
 side is the exact part against that value.
 
+Two kinds of rows come last: tails a relative 1e-90 and 1e-110 from Q(c') from |z| = 10 on, which
+only the Mills ratio's bracket, its ends the right way round, decides; and p = 1/2 plus an offset
+of exactly 12,000 digits near z = 2.5e-21, whose 1 - p has more digits than the scanner keeps, so
+that only the offset, not the tail, decides.
+
     python3 tests/reference/make_exact_cut_cases.py
 
 writes tests/data/exact_cut_cases.tsv (sep text expected tolerance, for normq-cli through
@@ -37,6 +42,8 @@ DPS = 150
 DIGITS = 100
 LONG_DIGITS = 12050
 EPSILONS = [30, 40, 60]  # eps = 10^-n
+MILLS_DIGITS = 130
+EXACT_OFFSET_DIGITS = 12000  # what the scanner keeps whole
 # Every branch of the decision: the centre (from tiny z on), past the centre into the tail, the
 # tail through the deepest that extended holds (p near 1e-4900).
 REGIONS = [(1e-300, 1e-280), (1e-3, 0.674), (0.675, 1), (1, 2.5), (2.5, 38), (38, 140),
@@ -149,7 +156,47 @@ def rows():
                     sep = "," if rng.random() < 0.3 else "."
                     text = text_of(part, True, sign, rng).replace(".", sep)
                     cli.append((sep, text, ref.general_format(sign * settled, sep), "exact"))
+    cli += mills_ratio_rows() + exact_offset_rows()
     return cli, sides
+
+
+def mills_ratio_rows():
+    """Tails a relative 1e-90 and 1e-110 from Q(c') from |z| = 10 on, where the last step takes
+    the Mills ratio's continued fraction: only a text this close tells the bracket's low end from
+    its high one, since two convergents there already differ by less than 1e-60."""
+    rng = random.Random(20270301)
+    cli = []
+    for magnitude in (Fraction(10), Fraction(21, 2), Fraction(25)):
+        below, above = neighbours(magnitude)
+        reference = reference_part((below + above) / 2, False)
+        for sign in (1, -1):
+            for eps in (90, 110):
+                for direction in (1, -1):
+                    D, E, part = typed_part(reference, direction * mp.mpf(10)**-eps, MILLS_DIGITS)
+                    settled = above if side(D, E, reference, False) > 0 else below
+                    text = text_of(part, False, sign, rng)
+                    cli.append((".", text, ref.general_format(sign * settled, "."), "exact"))
+    return cli
+
+
+def exact_offset_rows():
+    """p = 1/2 + an offset of exactly 12,000 significant digits near z = 2.5e-21, a relative
+    1e-11995 from A(c'): the offset's digits are all kept, while 1 - p has 12,021 and is cut to
+    12,000, which leaves an interval that holds Q(c'). Only the offset decides the side."""
+    rng = random.Random(20270302)
+    cli = []
+    for magnitude in (Fraction(25, 10**22), Fraction(31, 10**22)):
+        below, above = neighbours(magnitude)
+        with mp.workdps(LONG_DIGITS + 100):
+            reference = reference_part((below + above) / 2, True)
+            for sign in (1, -1):
+                for direction in (1, -1):
+                    D, E, part = typed_part(reference, direction * mp.mpf(10)**-11995,
+                                            EXACT_OFFSET_DIGITS)
+                    settled = above if side(D, E, reference, True) > 0 else below
+                    text = text_of(part, True, sign, rng)
+                    cli.append((".", text, ref.general_format(sign * settled, "."), "exact"))
+    return cli
 
 
 def main():
