@@ -131,6 +131,20 @@ Natural& Natural::AddShifted(const Natural& other, std::size_t bits) {
     return *this;
 }
 
+Natural& Natural::AddMultiple(const Natural& other, std::uint64_t factor) {
+    const std::size_t n = other.m_limbs.size();
+    if (m_limbs.size() < n + 1) {
+        m_limbs.resize(n + 1, 0);
+    }
+    const limbs::Limb carry = limbs::AddProduct(m_limbs.data(), other.m_limbs.data(), n, factor);
+    const limbs::Limb top[] = {carry};
+    if (limbs::Add(m_limbs.data() + n, m_limbs.size() - n, top, 1) != 0) {
+        m_limbs.push_back(1);
+    }
+    Trim();
+    return *this;
+}
+
 Natural& Natural::AddSmall(std::uint64_t addend) { return *this += Natural(addend); }
 
 std::uint64_t Natural::DivideSmall(std::uint64_t divisor) {

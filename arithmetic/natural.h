@@ -35,6 +35,8 @@ public:
     // *this x factor + addend, in one pass.
     Natural& MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     Natural& AddSmall(std::uint64_t addend);
+    // *this += other x factor, in one pass.
+    Natural& AddMultiple(const Natural& other, std::uint64_t factor);
     // *this += other x 2^bits, without forming the shifted copy.
     Natural& AddShifted(const Natural& other, std::size_t bits);
     // The quotient in place; returns the remainder. `divisor` > 0.

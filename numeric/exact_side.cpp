@@ -334,8 +334,7 @@ void MillsStep(Pair& pair, const Natural& x, std::size_t s, std::uint64_t kPlusO
     const Rounding up = lower ? Rounding::kUp : Rounding::kDown;
     Natural next = x * pair.a;
     exact::ShiftRight(next, s, down);
-    pair.b.MultiplySmall(kPlusOne);
-    next += pair.b;
+    next.AddMultiple(pair.b, kPlusOne);
     pair.b = std::move(pair.a);
     pair.a = std::move(next);
     // Whole limbs only, so that the shift is a move: b keeps at least `width` bits, so b > 0.
