@@ -298,22 +298,40 @@ ScaledInterval ExpOfSquareRelative(const Midpoint& c, std::size_t bits) {
 // the root of u^2 = x u + (k + 1) (u_k varies slowly with k), log2 g_k is summed in doubles:
 // the depth n is where g_n falls below 2^-(bits + 32) (the truncation's own relative width
 // (n + 1) / x^2 is below 2^32), and depth k is held with bits + 64 + log2 g_k bits, every level
-// then adding at most 2^-(bits + 62) to u_0's relative width. These estimates only size the
-// work: the width reached is checked exactly, and the depth doubled while it falls short.
+// then adding at most 2^-(bits + 62) to u_0's relative width. A step gains only log2 u_k >=
+// log2 x bits (a_k is near u_k a_(k+1)), and near the top g_k falls faster than that (1 / x^2 a
+// level at first), so each depth also keeps its upper neighbour's width less log2 x: bits held
+// below are what the levels above need. These estimates only size the work: the width reached
+// is checked exactly, and the depth doubled while it falls short.
 struct MillsPlan {
     std::vector<std::size_t> widths;  // the bits held at depths 0 .. n - 1
 };
 
-MillsPlan PlanMillsRatio(double x, std::size_t bits, double depthFactor) {
-    MillsPlan plan;
+// The widths of depths 0, 1, ... to the planned depth, each passed to `visit` until it returns
+// false.
+template <class Visit>
+void ForEachMillsWidth(double x, std::size_t bits, Visit visit) {
     const double target = -static_cast<double>(bits) - 32;
     const auto root = [x](double k) { return (x + std::sqrt(x * x + 4 * (k + 1))) / 2; };
+    const double growth = std::floor(std::log2(x));
     double log2g = 0;
+    double width = 0;
     for (double k = 0; log2g > target; ++k) {
-        plan.widths.push_back(static_cast<std::size_t>(
-            std::max(128.0, static_cast<double>(bits) + 64 + std::ceil(log2g))));
+        width =
+            std::max({128.0, static_cast<double>(bits) + 64 + std::ceil(log2g), width - growth});
+        if (!visit(static_cast<std::size_t>(width))) {
+            return;
+        }
         log2g += std::log2((k + 1) / (root(k + 1) * root(k)));
     }
+}
+
+MillsPlan PlanMillsRatio(double x, std::size_t bits, double depthFactor) {
+    MillsPlan plan;
+    ForEachMillsWidth(x, bits, [&plan](std::size_t width) {
+        plan.widths.push_back(width);
+        return true;
+    });
     const auto depth =
         static_cast<std::size_t>(static_cast<double>(plan.widths.size()) * depthFactor) + 16;
     plan.widths.resize(depth, 128);
@@ -426,19 +444,15 @@ int SideByMillsRatio(const Natural& lowSquare, const Natural& highSquare, const 
 // bits), for its e x^2 / 2 terms. Measured so on the worst texts; only the time depends on it.
 bool MillsRatioCheaper(double x, std::size_t bits) {
     const double seriesWork = 5.0 * 2.718 * x * x / 2 * (static_cast<double>(bits) + 2.16 * x * x);
-    const double target = -static_cast<double>(bits + kGuardBits) - 32;
-    const auto root = [x](double k) { return (x + std::sqrt(x * x + 4 * (k + 1))) / 2; };
     double fractionWork = 0;
-    double log2g = 0;
+    bool cheaper = true;
     // PlanMillsRatio's depth and widths, given up as soon as they cost more than the series.
-    for (double k = 0; log2g > target; ++k) {
-        fractionWork += 10.0 * std::max(128.0, static_cast<double>(bits + kGuardBits) + 64 + log2g);
-        if (fractionWork > seriesWork) {
-            return false;
-        }
-        log2g += std::log2((k + 1) / (root(k + 1) * root(k)));
-    }
-    return true;
+    ForEachMillsWidth(x, bits + kGuardBits, [&](std::size_t width) {
+        fractionWork += 10.0 * static_cast<double>(width);
+        cheaper = fractionWork <= seriesWork;
+        return cheaper;
+    });
+    return cheaper;
 }
 
 // Below this x the continued fraction converges too slowly to be worth weighing.
