@@ -94,6 +94,34 @@ void ToFewerBits(Interval& value, std::size_t bits) {
     exact::ShiftRight(value.hi, bits, Rounding::kUp);
 }
 
+// m 2^e: a side's product held with its leading bits only. The typed part's square alone has
+// twice the typed digits' bits, and each side only needs the try's precision: rounding each
+// factor and product in the direction of its bound (down for a lower, up for an upper) keeps
+// the true side inside, within a relative 2^(4 - width) for a product of three roundings.
+struct Leading {
+    Natural m;
+    std::ptrdiff_t e = 0;
+};
+
+Leading LeadingBits(Natural v, std::size_t width, Rounding rounding) {
+    const std::size_t length = v.BitLength();
+    const std::size_t drop = length > width ? length - width : 0;
+    exact::ShiftRight(v, drop, rounding);
+    return {std::move(v), static_cast<std::ptrdiff_t>(drop)};
+}
+
+Leading Times(const Leading& a, const Leading& b, std::size_t width, Rounding rounding) {
+    Leading product = LeadingBits(a.m * b.m, width, rounding);
+    product.e += a.e + b.e;
+    return product;
+}
+
+int CompareLeading(const Leading& a, const Leading& b) {
+    Natural scaled = a.e >= b.e ? a.m : b.m;
+    scaled.ShiftLeft(static_cast<std::size_t>(a.e >= b.e ? a.e - b.e : b.e - a.e));
+    return a.e >= b.e ? Compare(scaled, b.m) : Compare(a.m, scaled);
+}
+
 // pi with `bits` fractional bits from the generated table t = floor(pi 2^F): pi 2^F lies in
 // [t, t + 1), so pi 2^bits lies in [floor(t / 2^(F - bits)), floor(t / 2^(F - bits)) + 1] when
 // bits <= F (t + 1 <= (floor(t / 2^d) + 1) 2^d), and in [t, t + 1] 2^(bits - F) beyond.
@@ -415,23 +443,23 @@ int SideByMillsRatio(const Natural& lowSquare, const Natural& highSquare, const 
             break;
         }
     }
-    // 2^(E - B + 1) moves to whichever side keeps the shift a left shift.
-    const std::ptrdiff_t shift = exp.exponent - static_cast<std::ptrdiff_t>(guarded) + 1;
-    const auto side = [&](const Natural& square, const Natural& p, const Natural& e,
-                          const Pair& u) {
-        Natural left = square * (p * e) * (u.a * u.a);
-        Natural right = tenPower * (u.b * u.b);
-        if (shift >= 0) {
-            left.ShiftLeft(static_cast<std::size_t>(shift));
-        } else {
-            right.ShiftLeft(static_cast<std::size_t>(-shift));
-        }
-        return Compare(left, right);
+    // The left side carries 2^(E - B + 1); `left` is the direction of its rounding, the right
+    // side's the other.
+    const std::size_t width = guarded + kGuardBits;
+    const auto side = [&](const Natural& square, const Natural& p, const Natural& e, const Pair& u,
+                          Rounding left) {
+        const Rounding right = left == Rounding::kUp ? Rounding::kDown : Rounding::kUp;
+        Leading leftSide = Times(
+            Times(LeadingBits(square, width, left), LeadingBits(p * e, width, left), width, left),
+            LeadingBits(u.a * u.a, width, left), width, left);
+        leftSide.e += exp.exponent - static_cast<std::ptrdiff_t>(guarded) + 1;
+        return CompareLeading(leftSide, Times(LeadingBits(tenPower, width, right),
+                                              LeadingBits(u.b * u.b, width, right), width, right));
     };
-    if (side(highSquare, pi.hi, exp.m.hi, upper) < 0) {
+    if (side(highSquare, pi.hi, exp.m.hi, upper, Rounding::kUp) < 0) {
         return 1;
     }
-    if (side(lowSquare, pi.lo, exp.m.lo, lower) > 0) {
+    if (side(lowSquare, pi.lo, exp.m.lo, lower, Rounding::kDown) > 0) {
         return -1;
     }
     return 0;
@@ -518,12 +546,21 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
         const Interval pi = Pi(bits);
         const Interval exp = ExpOfSquare(c, bits);
         const Interval t = SeriesT(c, bits);
-        const Natural pe = pi.lo * exp.lo;
-        if (Compare(leftLow * pe, right * (t.hi * t.hi)) > 0) {
+        // Each side to its leading bits (Leading), rounded toward the bound it makes.
+        const std::size_t width = bits + kGuardBits;
+        const auto product = [width](const Natural& a, const Natural& b, const Natural& c,
+                                     Rounding rounding) {
+            return Times(LeadingBits(a, width, rounding),
+                         Times(LeadingBits(b, width, rounding), LeadingBits(c, width, rounding),
+                               width, rounding),
+                         width, rounding);
+        };
+        if (CompareLeading(product(leftLow, pi.lo, exp.lo, Rounding::kDown),
+                           product(right, t.hi, t.hi, Rounding::kUp)) > 0) {
             return 1;
         }
-        const Natural peHigh = pi.hi * exp.hi;
-        if (Compare(leftHigh * peHigh, right * (t.lo * t.lo)) < 0) {
+        if (CompareLeading(product(leftHigh, pi.hi, exp.hi, Rounding::kUp),
+                           product(right, t.lo, t.lo, Rounding::kDown)) < 0) {
             return -1;
         }
         if (precision >= justified) {
