@@ -466,17 +466,18 @@ int SideByMillsRatio(const Natural& lowSquare, const Natural& highSquare, const 
 }
 
 // Which way a try at `bits` goes in the tail: the continued fraction's steps against the series'
-// terms, each weighed by the bits it works on. About five passes over a pair's limbs a step, on
-// two pairs held with about 0.6 bits on average (the widths fall with depth); about five passes
-// a term of T(x) over the series' width, bits plus its integer part and e^(x^2)'s (2.16 x^2
-// bits), for its e x^2 / 2 terms. Measured so on the worst texts; only the time depends on it.
+// terms, each weighed by the bits it works on: the sum of the planned widths against the
+// series' e x^2 / 2 terms over its width, bits plus T's integer part and e^(x^2)'s (2.16 x^2
+// bits). The weights (1.35 a bit of a step, 5 of a term) are measured: on 12,050-digit tails
+// both cost about 0.15 s at x = 60, the fraction 0.29 s against 0.11 s at x = 40 and 0.11 s
+// against 0.23 s at x = 80. Only the time depends on them.
 bool MillsRatioCheaper(double x, std::size_t bits) {
     const double seriesWork = 5.0 * 2.718 * x * x / 2 * (static_cast<double>(bits) + 2.16 * x * x);
     double fractionWork = 0;
     bool cheaper = true;
     // PlanMillsRatio's depth and widths, given up as soon as they cost more than the series.
     ForEachMillsWidth(x, bits + kGuardBits, [&](std::size_t width) {
-        fractionWork += 10.0 * static_cast<double>(width);
+        fractionWork += 1.35 * static_cast<double>(width);
         cheaper = fractionWork <= seriesWork;
         return cheaper;
     });
