@@ -10,8 +10,10 @@
 //
 //   N^2 2^(2s+1) pi e^(x^2)  against  10^(2k) X^2 T(x)^2,
 //
-// the integers exact, pi, e^(x^2) and T(x) intervals in fixed point with F fractional bits and
-// an integer part as wide as they need (e^(x^2) reaches 2^33,300 at x = 152). Every rounding is
+// the integers exact, pi and T(x) intervals in fixed point with F fractional bits and an integer
+// part as wide as they need, e^(x^2) (2^33,300 at x = 152) one with F bits relative: the sides
+// need F bits relatively (P and the cancelled bits), which pi's F fractional bits give (pi > 2)
+// and T's give with its integer part to spare. Every rounding is
 // directed (down for the lower end, up for the upper), and each series adds its remainder bound
 // to the upper end, so the true sides lie in the computed intervals: disjoint intervals decide.
 //
@@ -237,23 +239,6 @@ Interval RatioSeries(const Natural& y, std::size_t t, bool odd, std::size_t bits
     exact::ShiftRight(a.lo, f - bits, Rounding::kDown);
     exact::ShiftRight(a.hi, f - bits, Rounding::kUp);
     return a;
-}
-
-// e^(x^2) = (e^(x^2 / 2^j))^(2^j), j making the reduced argument w < 1 (RatioSeries with
-// d_i = i). Each squaring doubles the relative error, which j more guard bits keep out of the
-// result.
-Interval ExpOfSquare(const Midpoint& c, std::size_t bits) {
-    const std::size_t squareBits = c.square.BitLength();
-    const std::size_t j = squareBits > 2 * c.s ? squareBits - 2 * c.s : 0;
-    const std::size_t guarded = bits + j + kGuardBits;
-    Interval sum = RatioSeries(c.square, 2 * c.s + j, false, guarded);
-    for (std::size_t i = 0; i < j; ++i) {
-        sum.lo = sum.lo * sum.lo;
-        sum.hi = sum.hi * sum.hi;
-        ToFewerBits(sum, guarded);
-    }
-    ToFewerBits(sum, j + kGuardBits);
-    return sum;
 }
 
 // T(x) = sum of x^(2n) / (2n+1)!!: RatioSeries with d_i = 2i + 1.
@@ -545,23 +530,26 @@ int ExactSideOfMidpoint(const TypedParts& typed, TypedPart part, Extended below,
         }
         const std::size_t bits = precision + cancelled;
         const Interval pi = Pi(bits);
-        const Interval exp = ExpOfSquare(c, bits);
+        const ScaledInterval exp = ExpOfSquareRelative(c, bits);
         const Interval t = SeriesT(c, bits);
-        // Each side to its leading bits (Leading), rounded toward the bound it makes.
+        // Each side to its leading bits (Leading), rounded toward the bound it makes; e^(x^2)'s
+        // 2^E against the 2^-F of the fixed point that it replaces.
         const std::size_t width = bits + kGuardBits;
+        const std::ptrdiff_t expShift = exp.exponent + static_cast<std::ptrdiff_t>(bits);
         const auto product = [width](const Natural& a, const Natural& b, const Natural& c,
-                                     Rounding rounding) {
+                                     std::ptrdiff_t cShift, Rounding rounding) {
+            Leading last = LeadingBits(c, width, rounding);
+            last.e += cShift;
             return Times(LeadingBits(a, width, rounding),
-                         Times(LeadingBits(b, width, rounding), LeadingBits(c, width, rounding),
-                               width, rounding),
-                         width, rounding);
+                         Times(LeadingBits(b, width, rounding), last, width, rounding), width,
+                         rounding);
         };
-        if (CompareLeading(product(leftLow, pi.lo, exp.lo, Rounding::kDown),
-                           product(right, t.hi, t.hi, Rounding::kUp)) > 0) {
+        if (CompareLeading(product(leftLow, pi.lo, exp.m.lo, expShift, Rounding::kDown),
+                           product(right, t.hi, t.hi, 0, Rounding::kUp)) > 0) {
             return 1;
         }
-        if (CompareLeading(product(leftHigh, pi.hi, exp.hi, Rounding::kUp),
-                           product(right, t.lo, t.lo, Rounding::kDown)) < 0) {
+        if (CompareLeading(product(leftHigh, pi.hi, exp.m.hi, expShift, Rounding::kUp),
+                           product(right, t.lo, t.lo, 0, Rounding::kDown)) < 0) {
             return -1;
         }
         if (precision >= justified) {
