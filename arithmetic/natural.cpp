@@ -19,8 +19,9 @@ int HexValue(char c) {
 }
 
 // Below this many limbs in the shorter factor, the schoolbook product's single pass per limb beats
-// Karatsuba's three half-size products and its additions (measured on the exact step's products,
-// 40 to 1,300 limbs).
+// Karatsuba's three half-size products and its additions: the usual crossover lies between 32 and
+// 48 limbs, and the exact step's long products (600 to 1,300 limbs) gain about a tenth with 40;
+// not tuned finer.
 constexpr std::size_t kKaratsubaLimbs = 40;
 
 // r[0..n+m) = a[0..n) x b[0..m), n >= m >= 1, r not overlapping either factor.

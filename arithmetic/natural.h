@@ -10,8 +10,8 @@
 namespace normq::exact {
 
 // A natural number in 64-bit limbs, least significant first, with no zero limb on top (zero has
-// none). Schoolbook throughout, on the loops of limbs.h: it serves paths that run practically
-// never.
+// none). On the loops of limbs.h, schoolbook but for Karatsuba's long products: it serves paths
+// that run practically never.
 class Natural {
 public:
     Natural() = default;
