@@ -35,34 +35,35 @@ inline Limb AddProduct(Limb* x, const Limb* a, std::size_t n, Limb factor) {
     return carry;
 }
 
-// x[0..n) += y[0..m), m <= n; returns the carry out of x's top (0 or 1).
+// x[0..n) += y[0..m), m <= n; returns the carry out of x's top (0 or 1). Over y's limbs without
+// a branch, then the carry alone, as far as it runs.
 inline Limb Add(Limb* x, std::size_t n, const Limb* y, std::size_t m) {
     Limb carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i >= m && carry == 0) {
-            break;
-        }
-        const Limb addend = i < m ? y[i] : 0;
-        const Limb sum = x[i] + addend;
-        const Limb total = sum + carry;
-        carry = (sum < addend ? 1 : 0) + (total < sum ? 1 : 0);
-        x[i] = total;
+    std::size_t i = 0;
+    for (; i < m; ++i) {
+        Limb sum = 0;
+        const bool first = __builtin_add_overflow(x[i], y[i], &sum);
+        const bool second = __builtin_add_overflow(sum, carry, &x[i]);
+        carry = static_cast<Limb>(first || second);
+    }
+    for (; carry != 0 && i < n; ++i) {
+        carry = static_cast<Limb>(++x[i] == 0);
     }
     return carry;
 }
 
-// x[0..n) -= y[0..m), m <= n; returns the borrow out of x's top (0 or 1).
+// x[0..n) -= y[0..m), m <= n; returns the borrow out of x's top (0 or 1). As Add.
 inline Limb Subtract(Limb* x, std::size_t n, const Limb* y, std::size_t m) {
     Limb borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i >= m && borrow == 0) {
-            break;
-        }
-        const Limb subtrahend = i < m ? y[i] : 0;
-        const Limb difference = x[i] - subtrahend;
-        const Limb result = difference - borrow;
-        borrow = (x[i] < subtrahend ? 1 : 0) + (difference < borrow ? 1 : 0);
-        x[i] = result;
+    std::size_t i = 0;
+    for (; i < m; ++i) {
+        Limb difference = 0;
+        const bool first = __builtin_sub_overflow(x[i], y[i], &difference);
+        const bool second = __builtin_sub_overflow(difference, borrow, &x[i]);
+        borrow = static_cast<Limb>(first || second);
+    }
+    for (; borrow != 0 && i < n; ++i) {
+        borrow = static_cast<Limb>(x[i]-- == 0);
     }
     return borrow;
 }

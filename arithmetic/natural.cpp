@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "arithmetic/limbs.h"
 
@@ -15,6 +16,63 @@ int HexValue(char c) {
         return c - '0';
     }
     return (c | 0x20) - 'a' + 10;
+}
+
+// Below this many limbs in the shorter factor, the schoolbook product's single pass per limb beats
+// Karatsuba's three half-size products and its additions: the usual crossover lies between 32 and
+// 48 limbs, and the exact step's long products (600 to 1,300 limbs) gain about a tenth with 40;
+// not tuned finer.
+constexpr std::size_t kKaratsubaLimbs = 40;
+
+// r[0..n+m) = a[0..n) x b[0..m), n >= m >= 1, r not overlapping either factor.
+void MultiplyLimbs(limbs::Limb* r, const limbs::Limb* a, std::size_t n, const limbs::Limb* b,
+                   std::size_t m) {
+    if (m < kKaratsubaLimbs) {
+        // One pass over the longer operand for each limb of the shorter: a series' term times a
+        // square of two or three limbs is then a few long passes, not many short ones.
+        std::fill(r, r + n + m, 0);
+        for (std::size_t i = 0; i < m; ++i) {
+            r[i + n] = limbs::AddProduct(r + i, a, n, b[i]);
+        }
+        return;
+    }
+    const std::size_t h = (n + 1) / 2;
+    if (m <= h) {
+        // Unbalanced: a in pieces of m limbs, each piece's product with b added in its place.
+        std::fill(r, r + n + m, 0);
+        std::vector<limbs::Limb> piece(2 * m);
+        for (std::size_t offset = 0; offset < n; offset += m) {
+            const std::size_t length = std::min(m, n - offset);
+            if (length >= m) {
+                MultiplyLimbs(piece.data(), a + offset, length, b, m);
+            } else {
+                MultiplyLimbs(piece.data(), b, m, a + offset, length);
+            }
+            limbs::Add(r + offset, n + m - offset, piece.data(), length + m);
+        }
+        return;
+    }
+    // a = a1 B^h + a0, b = b1 B^h + b0 (B = 2^64, h < m <= n): with z0 = a0 b0, z2 = a1 b1,
+    // a b = z2 B^(2h) + ((a0 + a1)(b0 + b1) - z0 - z2) B^h + z0, the middle term being
+    // a0 b1 + a1 b0 >= 0.
+    std::vector<limbs::Limb> z0(2 * h);
+    std::vector<limbs::Limb> z2(n + m - 2 * h);
+    MultiplyLimbs(z0.data(), a, h, b, h);
+    MultiplyLimbs(z2.data(), a + h, n - h, b + h, m - h);
+    std::vector<limbs::Limb> sa(a, a + h);
+    std::vector<limbs::Limb> sb(b, b + h);
+    sa.push_back(0);
+    sb.push_back(0);
+    limbs::Add(sa.data(), h + 1, a + h, n - h);
+    limbs::Add(sb.data(), h + 1, b + h, m - h);
+    std::vector<limbs::Limb> z1(2 * h + 2);
+    MultiplyLimbs(z1.data(), sa.data(), h + 1, sb.data(), h + 1);
+    limbs::Subtract(z1.data(), z1.size(), z0.data(), z0.size());
+    limbs::Subtract(z1.data(), z1.size(), z2.data(), z2.size());
+    std::copy(z0.begin(), z0.end(), r);
+    std::copy(z2.begin(), z2.end(), r + 2 * h);
+    // The middle term is below a b / B^h, so its significant limbs fit above r's h-th.
+    limbs::Add(r + h, n + m - h, z1.data(), limbs::Significant(z1.data(), z1.size()));
 }
 
 }  // namespace
@@ -131,6 +189,20 @@ Natural& Natural::AddShifted(const Natural& other, std::size_t bits) {
     return *this;
 }
 
+Natural& Natural::AddMultiple(const Natural& other, std::uint64_t factor) {
+    const std::size_t n = other.m_limbs.size();
+    if (m_limbs.size() < n + 1) {
+        m_limbs.resize(n + 1, 0);
+    }
+    const limbs::Limb carry = limbs::AddProduct(m_limbs.data(), other.m_limbs.data(), n, factor);
+    const limbs::Limb top[] = {carry};
+    if (limbs::Add(m_limbs.data() + n, m_limbs.size() - n, top, 1) != 0) {
+        m_limbs.push_back(1);
+    }
+    Trim();
+    return *this;
+}
+
 Natural& Natural::AddSmall(std::uint64_t addend) { return *this += Natural(addend); }
 
 std::uint64_t Natural::DivideSmall(std::uint64_t divisor) {
@@ -183,17 +255,13 @@ Natural operator*(const Natural& a, const Natural& b) {
     if (a.IsZero() || b.IsZero()) {
         return product;
     }
-    // One pass over the longer operand for each limb of the shorter: a series' term times a
-    // square of two or three limbs is then a few long passes, not many short ones.
     const std::vector<std::uint64_t>& shorter =
         a.m_limbs.size() <= b.m_limbs.size() ? a.m_limbs : b.m_limbs;
     const std::vector<std::uint64_t>& longer =
         a.m_limbs.size() <= b.m_limbs.size() ? b.m_limbs : a.m_limbs;
-    product.m_limbs.assign(a.m_limbs.size() + b.m_limbs.size(), 0);
-    for (std::size_t i = 0; i < shorter.size(); ++i) {
-        product.m_limbs[i + longer.size()] =
-            limbs::AddProduct(product.m_limbs.data() + i, longer.data(), longer.size(), shorter[i]);
-    }
+    product.m_limbs.resize(a.m_limbs.size() + b.m_limbs.size());
+    MultiplyLimbs(product.m_limbs.data(), longer.data(), longer.size(), shorter.data(),
+                  shorter.size());
     product.Trim();
     return product;
 }

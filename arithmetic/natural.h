@@ -10,8 +10,8 @@
 namespace normq::exact {
 
 // A natural number in 64-bit limbs, least significant first, with no zero limb on top (zero has
-// none). Schoolbook throughout, on the loops of limbs.h: it serves paths that run practically
-// never.
+// none). On the loops of limbs.h, schoolbook but for Karatsuba's long products: it serves paths
+// that run practically never.
 class Natural {
 public:
     Natural() = default;
@@ -35,6 +35,8 @@ public:
     // *this x factor + addend, in one pass.
     Natural& MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     Natural& AddSmall(std::uint64_t addend);
+    // *this += other x factor, in one pass.
+    Natural& AddMultiple(const Natural& other, std::uint64_t factor);
     // *this += other x 2^bits, without forming the shifted copy.
     Natural& AddShifted(const Natural& other, std::size_t bits);
     // The quotient in place; returns the remainder. `divisor` > 0.

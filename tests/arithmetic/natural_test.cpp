@@ -26,6 +26,8 @@ std::string Apply(const std::string& op, const std::string& a, const std::string
         x -= y;
     } else if (op == "mul") {
         x = x * y;
+    } else if (op == "addmulmax") {
+        x.AddMultiple(y, ~std::uint64_t{0});
     } else if (op == "mulsmall") {
         x.MultiplySmall(Small(b));
     } else if (op == "divdown" || op == "divup") {

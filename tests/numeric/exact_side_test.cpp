@@ -28,16 +28,27 @@ private:
     DecimalPart m_part;
 };
 
-TEST(ExactSideOfMidpoint, DecidesEveryBuiltCase) {
-    const auto rows = ReadRows(NORMQ_EXACT_SIDE_CASES);
-    ASSERT_GT(rows.size(), 50u);
+void ExpectEverySide(const std::string& path, std::size_t atLeast) {
+    const auto rows = ReadRows(path.c_str());
+    ASSERT_GT(rows.size(), atLeast) << path;
     for (const auto& r : rows) {
         const TypedPart which = r[0] == "tail" ? TypedPart::kTail : TypedPart::kOffset;
         const FixedParts typed(which, {r[1], r[2] == "1", std::atoll(r[3].c_str())});
         EXPECT_EQ(ExactSideOfMidpoint(typed, which, ReadBinary(r[4]), ReadBinary(r[5])),
                   std::atoi(r[6].c_str()))
-            << r[0] << " below " << r[4] << " digits " << r[1] << " e" << r[3];
+            << r[0] << " below " << r[4] << " digits " << r[1].substr(0, 40) << "... e" << r[3];
     }
+}
+
+TEST(ExactSideOfMidpoint, DecidesEveryBuiltCase) { ExpectEverySide(NORMQ_EXACT_SIDE_CASES, 50); }
+
+// tests/data/exact_side_long_tail_cases.tsv (tests/reference/make_long_tail_side_cases.py), beside
+// the table above: 1,300-digit tails from |z| = 12 to 151 decided at 4,096 bits or only at the
+// last precision, where the continued fraction and the series share the tries, and 1,250 digits
+// with a sticky flag that no precision decides.
+TEST(ExactSideOfMidpoint, DecidesLongTailsAtLaterTries) {
+    const std::string table = NORMQ_EXACT_SIDE_CASES;
+    ExpectEverySide(table.substr(0, table.rfind('/') + 1) + "exact_side_long_tail_cases.tsv", 20);
 }
 
 }  // namespace

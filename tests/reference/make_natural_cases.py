@@ -4,7 +4,7 @@
 Each row is an operation, its operands and its result, the numbers in hexadecimal: carries that
 run through every limb (all ones plus one), borrows through runs of zero limbs, products whose
 every partial sum carries, divisions and shifts with and without a remainder in both roundings,
-and shifts by whole limbs and beyond the number.
+and shifts by whole limbs and beyond the number; products on both sides of Karatsuba's threshold.
 
     python3 tests/reference/make_natural_cases.py    # writes tests/data/natural_cases.tsv
 """
@@ -56,6 +56,21 @@ def rows():
         for d in (1, 3, 7 << 40, 2**32 + 15, 2**63, 2**63 + 1, 2**64 - 1, 12345678901234567):
             out.append(("divdown", a, d, a // d))
             out.append(("divup", a, d, ceil_div(a, d)))
+    # Products across Karatsuba's threshold (40 limbs in the shorter factor) and through its
+    # recursion: balanced, nearly balanced, unbalanced enough to be cut in pieces, and all-ones
+    # limbs whose middle term's sums carry through every limb.
+    for n, m in ((39, 39), (40, 40), (41, 40), (80, 41), (81, 40), (97, 96), (300, 301),
+                 (1000, 999), (1300, 45), (700, 160)):
+        a, b = rng.getrandbits(64 * n), rng.getrandbits(64 * m)
+        out.append(("mul", a, b, a * b))
+    for n in (40, 41, 97, 256):
+        a = 2**(64 * n) - 1
+        out.append(("mul", a, a, a * a))
+        out.append(("mul", a, 2**(64 * (n - 3)) - 1, a * (2**(64 * (n - 3)) - 1)))
+    # A multiple added in one pass, by the all-ones limb so that every partial sum carries: out
+    # of the top, through a longer addend, and onto a shorter one.
+    for a, b in ((2**640 - 1, 2**64 - 1), (5, 2**256 - 1), (2**64 - 1, 2**64 - 1), (0, 7)):
+        out.append(("addmulmax", a, b, a + b * (2**64 - 1)))
     for a, b in ((5, 5), (2**64, 2**64 - 1), (2**128 + 1, 2**128 + 2), (0, 1)):
         out.append(("cmp", a, b, (a > b) - (a < b) + 1))  # 0, 1 or 2: no sign in hex
     return out
