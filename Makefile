@@ -130,13 +130,18 @@ cross-deps:
 
 test-cross: $(CROSS_TESTS)
 
+# Two sweeps that take minutes under emulation and check nothing there that the native run and the
+# tables compared byte for byte do not: the quantile's monotony over 36,000 probabilities, and the
+# portable 128-bit integers against __int128 on random operands (their table runs everywhere).
+CROSS_SKIPPED = NormalQuantile.IncreasesWithP|PortableInt128.AgreesWithTheNativeOnRandomOperands
+
 $(CROSS_TESTS): test-cross-%: cross-deps native-cli
 	cmake -S . -B build-cross-$* -DCMAKE_TOOLCHAIN_FILE=cmake/cross/$(triplet_$*).cmake \
 		-DNORMQ_WINDOW=OFF -DCMAKE_BUILD_TYPE=Release -DNORMQ_WERROR=ON \
 		-DNORMQ_NATIVE_CLI=$(CURDIR)/$(BUILD_DIR)/bin/normq-cli \
 		-DNORMQ_CROSS_TEXTS=$(CROSS_TEXTS) $(CMAKE_FLAGS)
 	cmake --build build-cross-$* -j $(JOBS)
-	cd build-cross-$* && ctest --output-on-failure -j $(JOBS)
+	cd build-cross-$* && ctest --output-on-failure -j $(JOBS) -E '$(CROSS_SKIPPED)'
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(SOFTWARE_DIR) \

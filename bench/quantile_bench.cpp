@@ -173,8 +173,11 @@ std::string ExactCutText(Extended from, Extended to) {
         std::getline(fields, sep, '\t');
         std::getline(fields, text, '\t');
         std::getline(fields, expected, '\t');
+        if (sep != ".") {
+            continue;  // the answer is written with the text's own separator
+        }
         const Extended z = normq::Abs(Dec(expected.c_str()));
-        if (sep == "." && z >= from && z < to) {
+        if (z >= from && z < to) {
             return text;
         }
     }

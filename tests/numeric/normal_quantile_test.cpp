@@ -148,7 +148,8 @@ TEST(NormalQuantile, UpperTailMirrorsLowerTailExactly) {
 TEST(NormalQuantile, IncreasesWithP) {
     Extended previous = Quantile(0x1p-16445_x);  // the smallest subnormal
     EXPECT_FALSE(IsNan(previous) || IsInf(previous));
-    for (Extended p = Dec("1e-4900"); p < 0.5_x; p *= Dec("1.37")) {
+    const Extended ratio = Dec("1.37");
+    for (Extended p = Dec("1e-4900"); p < 0.5_x; p *= ratio) {
         const Extended z = Quantile(p);
         ASSERT_GT(z, previous) << testing::Full(p);
         previous = z;
