@@ -21,7 +21,7 @@
 namespace {
 
 using normq::Extended;
-using normq::operator""_x;
+using normq::operator""_x;  // NOLINT(misc-unused-using-decls): clang-tidy misses literals
 
 // A decimal argument, correctly rounded.
 Extended Dec(const char* decimal) { return normq::TextToExtended(decimal, "."); }

@@ -25,20 +25,48 @@ std::string Hex(UInt128 x) {
 
 UInt128 Apply(const std::string& op, UInt128 a, UInt128 b) {
     const int n = static_cast<int>(b);
-    if (op == "add") return a + b;
-    if (op == "sub") return a - b;
-    if (op == "mul") return a * b;
-    if (op == "and") return a & b;
-    if (op == "or") return a | b;
-    if (op == "xor") return a ^ b;
-    if (op == "not") return ~a;
-    if (op == "neg") return -a;
-    if (op == "shl") return a << n;
-    if (op == "shr") return a >> n;
-    if (op == "sar") return UInt128(Int128(a) >> n);
-    if (op == "ult") return a < b;
-    if (op == "slt") return Int128(a) < Int128(b);
-    if (op == "mulfull") return int128_detail::MultiplyFull(a.Low(), b.Low());
+    if (op == "add") {
+        return a + b;
+    }
+    if (op == "sub") {
+        return a - b;
+    }
+    if (op == "mul") {
+        return a * b;
+    }
+    if (op == "and") {
+        return a & b;
+    }
+    if (op == "or") {
+        return a | b;
+    }
+    if (op == "xor") {
+        return a ^ b;
+    }
+    if (op == "not") {
+        return ~a;
+    }
+    if (op == "neg") {
+        return -a;
+    }
+    if (op == "shl") {
+        return a << n;
+    }
+    if (op == "shr") {
+        return a >> n;
+    }
+    if (op == "sar") {
+        return UInt128(Int128(a) >> n);
+    }
+    if (op == "ult") {
+        return a < b;
+    }
+    if (op == "slt") {
+        return Int128(a) < Int128(b);
+    }
+    if (op == "mulfull") {
+        return int128_detail::MultiplyFull(a.Low(), b.Low());
+    }
     if (op == "divwide") {
         std::uint64_t remainder = 0;
         const std::uint64_t quotient =

@@ -96,15 +96,16 @@ bool Same(SoftExtended soft, long double hard) {
     return s.negative == h.negative && s.exponent == h.exponent && s.significand == h.significand;
 }
 
-#define EXPECT_SAME(softResult, hardResult, what, a, b)                                         \
-    do {                                                                                        \
-        const SoftExtended s_ = (softResult);                                                   \
-        const long double h_ = (hardResult);                                                    \
-        if (!Same(s_, h_)) {                                                                    \
-            ADD_FAILURE() << what << " " << Text(ToBits(a.soft)) << " " << Text(ToBits(b.soft)) \
-                          << ": " << Text(ToBits(s_)) << " for " << Text(ToBits(h_));           \
-            ++failures;                                                                         \
-        }                                                                                       \
+#define EXPECT_SAME(softResult, hardResult, what, a, b)                                    \
+    do {                                                                                   \
+        const SoftExtended s_ = (softResult);                                              \
+        const long double h_ = (hardResult);                                               \
+        if (!Same(s_, h_)) {                                                               \
+            ADD_FAILURE() << (what) << " " << Text(ToBits((a).soft)) << " "                \
+                          << Text(ToBits((b).soft)) << ": " << Text(ToBits(s_)) << " for " \
+                          << Text(ToBits(h_));                                             \
+            ++failures;                                                                    \
+        }                                                                                  \
     } while (false)
 
 TEST(SoftExtendedVsX87, EveryOperationOnRandomOperands) {
@@ -143,8 +144,14 @@ TEST(SoftExtendedVsX87, EveryOperationOnRandomOperands) {
         // Narrowing, and back from a double or float of any bits.
         const double ds = static_cast<double>(a.soft), dh = static_cast<double>(x);
         const float fs = static_cast<float>(a.soft), fh = static_cast<float>(x);
-        EXPECT_EQ(0, std::memcmp(&ds, &dh, 8)) << Text(ToBits(a.soft));
-        EXPECT_EQ(0, std::memcmp(&fs, &fh, 4)) << Text(ToBits(a.soft));
+        std::uint64_t dsBits = 0, dhBits = 0;
+        std::uint32_t fsBits = 0, fhBits = 0;
+        std::memcpy(&dsBits, &ds, 8);
+        std::memcpy(&dhBits, &dh, 8);
+        std::memcpy(&fsBits, &fs, 4);
+        std::memcpy(&fhBits, &fh, 4);
+        EXPECT_EQ(dsBits, dhBits) << Text(ToBits(a.soft));
+        EXPECT_EQ(fsBits, fhBits) << Text(ToBits(a.soft));
         const std::uint64_t raw = generator.Raw();
         double d;
         float f;

@@ -11,8 +11,6 @@
 
 #include "tests/support/binary_fields.h"
 #include "tests/support/decimal_reference.h"
-
-using ::normq::testing::Dec;
 namespace normq::testing {
 namespace {
 

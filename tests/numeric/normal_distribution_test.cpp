@@ -18,8 +18,6 @@
 #include "tests/support/decimal_reference.h"
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
-
-using ::normq::testing::Dec;
 namespace normq::testing {
 namespace {
 

@@ -13,8 +13,6 @@
 #include "tests/support/extended_match.h"
 #include "tests/support/named_rows.h"
 #include "tests/support/recording_front_end.h"
-
-using ::normq::testing::Dec;
 namespace normq::testing {
 namespace {
 
