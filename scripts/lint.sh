@@ -31,16 +31,18 @@ printf '%s\n' "${units[@]}" |
 
 echo "== cppcheck"
 # The Windows build's own files are a program apart: the window there has the Linux window's names
-# (TApplication, TForm1), as the system's own did, so each set is checked on its own.
+# (TApplication, TForm1), as the system's own did, so each set is checked on its own. Debian 12's
+# cppcheck stops with an internal error at a user-defined floating literal (the exact `_x`
+# constants): those files are left to clang-tidy and the compilers rather than failing the run.
 windows_only='^(windows|tests/windows)/|_windows\.cpp$'
 mapfile -t linux_units < <(printf '%s\n' "${units[@]}" | grep -Ev "$windows_only")
 mapfile -t windows_units < <(printf '%s\n' "${units[@]}" | grep -E "$windows_only")
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++17 \
     --library=googletest --library=qt --library=boost --inline-suppr \
-    --suppress=missingIncludeSystem -I . "${linux_units[@]}"
+    --suppress=missingIncludeSystem --suppress=cppcheckError -I . "${linux_units[@]}"
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++17 \
     --library=googletest --library=windows --inline-suppr \
-    --suppress=missingIncludeSystem -I . "${windows_units[@]}"
+    --suppress=missingIncludeSystem --suppress=cppcheckError -I . "${windows_units[@]}"
 echo "== workflows"
 # A pinned version, fetched by npx from npm's registry at its first run and cached after.
 action_validator=@action-validator/cli@0.6.0
