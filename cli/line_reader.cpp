@@ -71,7 +71,7 @@ bool AnswerStandardInput(Answering& answering, std::string_view separator) {
                 continue;
             }
             open.Feed(piece.substr(0, end));
-            if (!answering.Answer(open.Text())) {
+            if (!answering.Answer(open.Scanner())) {
                 return true;
             }
             open.Close();
@@ -92,7 +92,7 @@ bool AnswerStandardInput(Answering& answering, std::string_view separator) {
         }
     }
     if (open.IsOpen()) {  // a last line without a line end
-        answering.Answer(open.Text());
+        answering.Answer(open.Scanner());
     }
     return true;
 }

@@ -16,8 +16,8 @@ public:
     // Adds a piece of the line, which opens it if it was not; pieces hold no line end.
     void Feed(std::string_view piece);
 
-    // The line's text once it has ended.
-    const DecimalScanner& Text() const { return m_scanner; }
+    // The scanner that has read the line, to answer it once it has ended.
+    const DecimalScanner& Scanner() const { return m_scanner; }
 
     void Close() { m_open = false; }
 

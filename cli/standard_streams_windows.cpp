@@ -91,18 +91,18 @@ ReadResult ReadConsoleText(HANDLE console, char* buffer, std::size_t size) {
     return {count, true, {}};
 }
 
-// The length of the longest start of `bytes` that does not end inside a UTF-8 sequence.
+// The length of the longest start of `bytes` that does not end inside a UTF-8 sequence that the
+// next write may complete. A sequence is at most four bytes, so the last three hold any such start.
 std::size_t WholeCharacters(std::string_view bytes) {
-    const std::size_t size = bytes.size();
-    for (std::size_t back = 1; back <= std::min<std::size_t>(size, 4); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
-        if ((byte & 0xC0) == 0x80) {
-            continue;  // a continuation byte: its lead lies further back
+    for (std::size_t position = bytes.size() - std::min<std::size_t>(bytes.size(), 3);
+         position < bytes.size();) {
+        const Utf8Piece piece = DecodeUtf8(bytes, position);
+        if (piece.cutShort) {
+            return position;
         }
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? size - back : size;
+        position += piece.length;
     }
-    return size;
+    return bytes.size();
 }
 
 // Writes the bytes to a pipe or a file. A pipe set to no-wait mode takes only what fits and

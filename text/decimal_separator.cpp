@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "text/utf16.h"
+
 namespace normq {
 namespace {
 
@@ -30,44 +32,12 @@ const std::string& DecimalSeparator() { return Separator(); }
 bool IsUsableDecimalSeparator(std::string_view separator) {
     int utf16Units = 0;
     for (std::size_t i = 0; i < separator.size();) {
-        const auto lead = static_cast<unsigned char>(separator[i]);
-        // The sequence's length and the smallest code point it may carry (no overlong forms).
-        std::size_t length = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if (lead >= 0xc2 && lead < 0xe0) {
-            length = 2;
-            c = lead & 0x1fu;
-            least = 0x80;
-        } else if (lead >= 0xe0 && lead < 0xf0) {
-            length = 3;
-            c = lead & 0x0fu;
-            least = 0x800;
-        } else if (lead >= 0xf0 && lead < 0xf5) {
-            length = 4;
-            c = lead & 0x07u;
-            least = 0x10000;
-        } else {
+        const Utf8Piece piece = DecodeUtf8(separator, i);
+        if (!piece.wellFormed || ReadsOtherwise(piece.codePoint)) {
             return false;
         }
-        if (separator.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(separator[i + k]);
-            if ((next & 0xc0u) != 0x80u) {
-                return false;
-            }
-            c = (c << 6) | (next & 0x3fu);
-        }
-        if (c < least || c > 0x10ffff || (c >= 0xd800 && c < 0xe000) || ReadsOtherwise(c)) {
-            return false;
-        }
-        utf16Units += c >= 0x10000 ? 2 : 1;
-        i += length;
+        utf16Units += piece.codePoint >= 0x10000 ? 2 : 1;
+        i += piece.length;
     }
     return utf16Units >= 1 && utf16Units <= kMostUtf16Units;
 }

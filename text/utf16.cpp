@@ -12,10 +12,10 @@ bool IsContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char 
 
 }  // namespace
 
-char32_t NextCodePoint(std::string_view utf8, std::size_t& position) {
-    const auto lead = static_cast<unsigned char>(utf8[position++]);
+Utf8Piece DecodeUtf8(std::string_view utf8, std::size_t position) {
+    const auto lead = static_cast<unsigned char>(utf8[position]);
     if (lead < 0x80) {
-        return lead;
+        return {lead, 1, true, false};
     }
     std::size_t length = 0;
     unsigned char low = 0x80;
@@ -35,18 +35,21 @@ char32_t NextCodePoint(std::string_view utf8, std::size_t& position) {
         low = lead == 0xF0 ? 0x90 : 0x80;
         high = lead == 0xF4 ? 0x8F : 0xBF;
     } else {
-        return kReplacementCharacter;  // a continuation byte, C0, C1 or F5..FF: starts nothing
+        return {kReplacementCharacter, 1, false, false};  // a continuation byte, C0, C1, F5..FF
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if (position == utf8.size() ||
-            !IsContinuation(static_cast<unsigned char>(utf8[position]), low, high)) {
-            return kReplacementCharacter;  // what was read so far is the maximal piece
+        if (position + i == utf8.size()) {
+            return {kReplacementCharacter, i, false, true};
         }
-        c = (c << 6) | (static_cast<unsigned char>(utf8[position++]) & 0x3F);
+        const auto next = static_cast<unsigned char>(utf8[position + i]);
+        if (!IsContinuation(next, low, high)) {
+            return {kReplacementCharacter, i, false, false};  // what was read is the maximal piece
+        }
+        c = (c << 6) | (next & 0x3F);
         low = 0x80;
         high = 0xBF;
     }
-    return c;
+    return {c, length, true, false};
 }
 
 std::size_t EncodeUtf8(char32_t c, char* out) {

@@ -11,11 +11,28 @@ namespace normq {
 // What every malformed piece of either form reads as.
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// The code point that starts at `position` of `utf8`; moves `position` past it. Each maximal
-// piece of a malformed sequence (a stray continuation byte, a sequence cut short, an overlong
-// form, a surrogate, a value above U+10FFFF, a byte that starts nothing) reads as one U+FFFD, as
-// the Unicode standard recommends and WHATWG's decoder does.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& position);
+// One code point of UTF-8 as read from where it starts, for callers that must tell a malformed
+// piece from a U+FFFD that was written, or hold a sequence that a buffer's end cuts.
+struct Utf8Piece {
+    char32_t codePoint;  // U+FFFD when malformed
+    std::size_t length;  // the bytes read: the whole sequence, or the maximal malformed piece
+    bool wellFormed;
+    // Malformed only because `utf8` ends: the bytes that follow in a later buffer may complete it.
+    bool cutShort;
+};
+
+// The code point that starts at `position` of `utf8` (position < utf8.size()). Each maximal piece
+// of a malformed sequence (a stray continuation byte, a sequence cut short, an overlong form, a
+// surrogate, a value above U+10FFFF, a byte that starts nothing) reads as one U+FFFD, as the
+// Unicode standard recommends and WHATWG's decoder does.
+Utf8Piece DecodeUtf8(std::string_view utf8, std::size_t position);
+
+// DecodeUtf8's code point; moves `position` past its piece.
+inline char32_t NextCodePoint(std::string_view utf8, std::size_t& position) {
+    const Utf8Piece piece = DecodeUtf8(utf8, position);
+    position += piece.length;
+    return piece.codePoint;
+}
 
 // Writes the UTF-8 of `c`, a code point that is no surrogate, at `out`: 1 to 4 bytes, the count
 // returned.

@@ -76,9 +76,6 @@ int main(int argc, char** argv) {
     TApplication::StartUp();
 
     const auto form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    Form1->show();
-    const int status = TApplication::exec();
-    Form1 = nullptr;
-    return status;
+    form->show();
+    return TApplication::exec();
 }

@@ -9,8 +9,6 @@
 #include "text/decimal_separator.h"
 #include "ui_main_form.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // A .ui font holds points only, so the layout keeps each pixel size in a fontPixelSize property

@@ -65,6 +65,3 @@ public:
     QPushButton* CalcButton = nullptr;
     QPushButton* CloseButton = nullptr;
 };
-
-// The window that the program created at start-up; nullptr before that.
-extern TForm1* Form1;

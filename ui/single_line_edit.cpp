@@ -8,18 +8,16 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <algorithm>
+#include <string_view>
+
+#include "text/first_line.h"
 
 namespace {
 
-// `text` up to its first line break: LF, CR, or the Unicode line and paragraph separators, which
-// Qt's own rich text puts between lines.
 QString FirstLine(const QString& text) {
-    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
-               c == QChar::ParagraphSeparator;
-    });
-    return text.left(end - text.begin());
+    const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    return text.left(static_cast<qsizetype>(normq::FirstLine(utf16).size()));
 }
 
 }  // namespace

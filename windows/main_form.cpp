@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "command/calc_command.h"
 #include "text/decimal_separator.h"
+#include "text/first_line.h"
 #include "windows/application.h"
 #include "windows/wide_text.h"
 
@@ -208,7 +210,7 @@ void PasteFirstLine(HWND entry) {
         }
     }
     CloseClipboard();
-    text.erase(std::min(text.find_first_of(L"\r\n"), text.size()));
+    text.resize(normq::FirstLine(std::wstring_view(text)).size());
     DWORD selectionStart = 0;
     DWORD selectionEnd = 0;
     SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),

@@ -36,6 +36,7 @@ const SeparatorCase kSeparatorCases[] = {
     {{"middle_dot"}, "\u00b7", true},               // ·, Latin-1 range above the C1 controls
     {{"three_characters"}, "a\u00e9\u3002", true},  // Windows' longest
     {{"astral_and_one"}, "\U0001d7ce:", true},      // two UTF-16 units and one
+    {{"replacement_character"}, "\ufffd", true},    // as written, not a malformed piece
     {{"empty"}, "", false},
     {{"four_characters"}, ",,,,", false},
     {{"two_astral"}, "\U0001d7ce\U0001d7ce", false},  // four UTF-16 units

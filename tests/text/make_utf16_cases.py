@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Prints the rows of utf16_test.cpp's tables, converted by Python's own codecs (errors="replace",
 which turns each maximal piece of a malformed UTF-8 sequence into one U+FFFD, and each lone
-surrogate of UTF-16 into one).
+surrogate of UTF-16 into one), and the pieces that DecodeUtf8 reads one at a time: Python's error
+handler sees each malformed piece's span, and "unexpected end of data" names one cut by the end.
 
-Usage: make_utf16_cases.py   (paste the two tables into tests/text/utf16_test.cpp)
+Usage: make_utf16_cases.py   (paste the three tables into tests/text/utf16_test.cpp)
 """
+
+import codecs
 
 UTF8_CASES = [
     ("empty", b""),
@@ -30,6 +33,9 @@ UTF8_CASES = [
     ("ff", b"\xff0"),
     ("cut_short_before_ascii", b"\xe3\x81A"),
     ("cut_short_at_the_end", b"0.5\xf0\x9f\x98"),
+    ("lead_alone_at_the_end", b"0\xe3"),
+    ("no_start_at_the_end", b"0\xe0\x80"),
+    ("written_replacement", "\ufffd".encode()),
 ]
 
 UTF16_CASES = [
@@ -56,3 +62,28 @@ for name, units in UTF16_CASES:
     raw = b"".join(u.to_bytes(2, "little") for u in units)
     utf8 = raw.decode("utf-16-le", errors="replace").encode()
     print('    {{"%s"}, %s, %s},' % (name, hexes(utf8, 2), hexes(units, 4)))
+
+MALFORMED = {}
+
+
+def record(error):
+    MALFORMED[error.start] = (error.end - error.start, error.reason == "unexpected end of data")
+    return ("\ufffd", error.end)
+
+
+codecs.register_error("record_pieces", record)
+
+print("// UTF-8 -> pieces: code point, length, W(ell formed), M(alformed) or C(ut short)")
+for name, utf8 in UTF8_CASES:
+    MALFORMED.clear()
+    text = utf8.decode("utf-8", errors="record_pieces")
+    pieces, position = [], 0
+    for character in text:
+        if position in MALFORMED:
+            length, cut = MALFORMED[position]
+            kind = "kCutShort" if cut else "kMalformed"
+        else:
+            length, kind = len(character.encode()), "kWellFormed"
+        pieces.append("{0x%04X, %d, %s}" % (ord(character), length, kind))
+        position += length
+    print('    {{"%s"}, %s, {%s}},' % (name, hexes(utf8, 2), ", ".join(pieces)))

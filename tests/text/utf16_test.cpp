@@ -61,6 +61,9 @@ const Utf16Case kFromUtf8Cases[] = {
     {{"cut_short_at_the_end"},
      {0x30, 0x2E, 0x35, 0xF0, 0x9F, 0x98},
      {0x0030, 0x002E, 0x0035, 0xFFFD}},
+    {{"lead_alone_at_the_end"}, {0x30, 0xE3}, {0x0030, 0xFFFD}},
+    {{"no_start_at_the_end"}, {0x30, 0xE0, 0x80}, {0x0030, 0xFFFD, 0xFFFD}},
+    {{"written_replacement"}, {0xEF, 0xBF, 0xBD}, {0xFFFD}},
 };
 
 // A surrogate that is not half of a pair is one U+FFFD.
@@ -73,6 +76,96 @@ const Utf16Case kFromUtf16Cases[] = {
     {{"two_first_surrogates_then_a_second"},
      {0xEF, 0xBF, 0xBD, 0xF0, 0x90, 0x80, 0x80},
      {0xD800, 0xD800, 0xDC00}},
+};
+
+enum PieceKind { kWellFormed, kMalformed, kCutShort };
+
+struct Piece {
+    char32_t codePoint;
+    std::size_t length;
+    PieceKind kind;
+};
+
+struct PiecesCase : testing::NamedRow {
+    std::vector<unsigned char> utf8;
+    std::vector<Piece> pieces;
+};
+
+// Read one at a time from the start: a malformed piece is cut short only when the text's end cuts
+// a sequence that more bytes could complete.
+const PiecesCase kPiecesCases[] = {
+    {{"empty"}, {}, {}},
+    {{"ascii"},
+     {0x30, 0x2E, 0x39, 0x37, 0x35},
+     {{0x0030, 1, kWellFormed},
+      {0x002E, 1, kWellFormed},
+      {0x0039, 1, kWellFormed},
+      {0x0037, 1, kWellFormed},
+      {0x0035, 1, kWellFormed}}},
+    {{"last_of_one_byte"}, {0x7F}, {{0x007F, 1, kWellFormed}}},
+    {{"first_of_two_bytes"}, {0xC2, 0x80}, {{0x0080, 2, kWellFormed}}},
+    {{"last_of_two_bytes"}, {0xDF, 0xBF}, {{0x07FF, 2, kWellFormed}}},
+    {{"first_of_three_bytes"}, {0xE0, 0xA0, 0x80}, {{0x0800, 3, kWellFormed}}},
+    {{"japanese"},
+     {0xE8, 0xA8, 0xAD, 0xE5, 0xAE, 0x9A, 0xE3, 0x81, 0x95, 0xE3, 0x82, 0x8C,
+      0xE3, 0x81, 0x9F, 0xE5, 0x80, 0xA4, 0xE3, 0x81, 0x8C, 0xE4, 0xB8, 0x8D,
+      0xE9, 0x81, 0xA9, 0xE5, 0x88, 0x87, 0xE3, 0x81, 0xA7, 0xE3, 0x81, 0x99},
+     {{0x8A2D, 3, kWellFormed},
+      {0x5B9A, 3, kWellFormed},
+      {0x3055, 3, kWellFormed},
+      {0x308C, 3, kWellFormed},
+      {0x305F, 3, kWellFormed},
+      {0x5024, 3, kWellFormed},
+      {0x304C, 3, kWellFormed},
+      {0x4E0D, 3, kWellFormed},
+      {0x9069, 3, kWellFormed},
+      {0x5207, 3, kWellFormed},
+      {0x3067, 3, kWellFormed},
+      {0x3059, 3, kWellFormed}}},
+    {{"last_before_the_surrogates"}, {0xED, 0x9F, 0xBF}, {{0xD7FF, 3, kWellFormed}}},
+    {{"first_after_the_surrogates"}, {0xEE, 0x80, 0x80}, {{0xE000, 3, kWellFormed}}},
+    {{"last_of_three_bytes"}, {0xEF, 0xBF, 0xBF}, {{0xFFFF, 3, kWellFormed}}},
+    {{"first_of_four_bytes"}, {0xF0, 0x90, 0x80, 0x80}, {{0x10000, 4, kWellFormed}}},
+    {{"last_code_point"}, {0xF4, 0x8F, 0xBF, 0xBF}, {{0x10FFFF, 4, kWellFormed}}},
+    {{"stray_continuation"}, {0x80, 0x41}, {{0xFFFD, 1, kMalformed}, {0x0041, 1, kWellFormed}}},
+    {{"overlong_two_bytes"}, {0xC0, 0x80}, {{0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}}},
+    {{"overlong_c1"}, {0xC1, 0xBF}, {{0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}}},
+    {{"overlong_three_bytes"},
+     {0xE0, 0x80, 0x80},
+     {{0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}}},
+    {{"overlong_four_bytes"},
+     {0xF0, 0x80, 0x80, 0x80},
+     {{0xFFFD, 1, kMalformed},
+      {0xFFFD, 1, kMalformed},
+      {0xFFFD, 1, kMalformed},
+      {0xFFFD, 1, kMalformed}}},
+    {{"encoded_surrogate"},
+     {0xED, 0xA0, 0x80},
+     {{0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}}},
+    {{"above_the_last_code_point"},
+     {0xF4, 0x90, 0x80, 0x80},
+     {{0xFFFD, 1, kMalformed},
+      {0xFFFD, 1, kMalformed},
+      {0xFFFD, 1, kMalformed},
+      {0xFFFD, 1, kMalformed}}},
+    {{"byte_that_starts_nothing"},
+     {0xF5, 0x80},
+     {{0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}}},
+    {{"ff"}, {0xFF, 0x30}, {{0xFFFD, 1, kMalformed}, {0x0030, 1, kWellFormed}}},
+    {{"cut_short_before_ascii"},
+     {0xE3, 0x81, 0x41},
+     {{0xFFFD, 2, kMalformed}, {0x0041, 1, kWellFormed}}},
+    {{"cut_short_at_the_end"},
+     {0x30, 0x2E, 0x35, 0xF0, 0x9F, 0x98},
+     {{0x0030, 1, kWellFormed},
+      {0x002E, 1, kWellFormed},
+      {0x0035, 1, kWellFormed},
+      {0xFFFD, 3, kCutShort}}},
+    {{"lead_alone_at_the_end"}, {0x30, 0xE3}, {{0x0030, 1, kWellFormed}, {0xFFFD, 1, kCutShort}}},
+    {{"no_start_at_the_end"},
+     {0x30, 0xE0, 0x80},
+     {{0x0030, 1, kWellFormed}, {0xFFFD, 1, kMalformed}, {0xFFFD, 1, kMalformed}}},
+    {{"written_replacement"}, {0xEF, 0xBF, 0xBD}, {{0xFFFD, 3, kWellFormed}}},
 };
 
 std::string Hex(const std::string& bytes) {
@@ -106,6 +199,27 @@ TEST_P(Utf8FromUtf16Test, GivesTheBytesThatPythonGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surrogates, Utf8FromUtf16Test, ::testing::ValuesIn(kFromUtf16Cases),
+                         testing::RowName());
+
+class DecodeUtf8Test : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(DecodeUtf8Test, ReadsThePiecesThatPythonReads) {
+    const PiecesCase& row = GetParam();
+    const std::string utf8(row.utf8.begin(), row.utf8.end());
+    std::size_t position = 0;
+    for (const Piece& expected : row.pieces) {
+        ASSERT_LT(position, utf8.size());
+        const Utf8Piece piece = DecodeUtf8(utf8, position);
+        EXPECT_EQ(piece.codePoint, expected.codePoint) << "at " << position;
+        EXPECT_EQ(piece.length, expected.length) << "at " << position;
+        EXPECT_EQ(piece.wellFormed, expected.kind == kWellFormed) << "at " << position;
+        EXPECT_EQ(piece.cutShort, expected.kind == kCutShort) << "at " << position;
+        position += piece.length;
+    }
+    EXPECT_EQ(position, utf8.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DecodeUtf8Test, ::testing::ValuesIn(kPiecesCases),
                          testing::RowName());
 
 // The units of `row` as bytes in the given order.

@@ -666,6 +666,8 @@ void Driver::CheckLongPastes() {
         {Local(L"0.5"), false, million, true, false, L"0"},
         // Shift+Insert takes the first line only, as Ctrl+V does.
         {L"", false, Local(L"0.7\r\n0.8"), true, true, L"0.524400513"},
+        // The Unicode line separator ends the line too, as it does in the Qt window.
+        {L"", false, Local(L"0.8") + L"\u2028" + Local(L"0.9"), false, true, L"0.841621234"},
     };
     for (const Case& c : cases) {
         const std::wstring what = std::to_wstring(c.pasted.size()) + L" characters pasted onto " +
@@ -684,7 +686,8 @@ void Driver::CheckLongPastes() {
         } else {
             PostMessageW(m_edit1, WM_PASTE, 0, 0);
         }
-        const std::size_t line = std::min(c.pasted.find_first_of(L"\r\n"), c.pasted.size());
+        const std::size_t line =
+            std::min(c.pasted.find_first_of(L"\r\n\u2028\u2029"), c.pasted.size());
         const std::size_t total = c.caretAtEnd ? c.before.size() + line : line;
         if (c.taken) {
             const bool arrived =
