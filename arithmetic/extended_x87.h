@@ -100,12 +100,60 @@ inline Extended Ldexp(Extended x, int e) {
         subnormal ? std::uint64_t{1} << (scaled + 16445) : std::uint64_t{1} << 63};
     return x * FromBits(power);
 }
-inline Extended Frexp(Extended x, int* e) { return std::frexp(x, e); }
+// x = m 2^e with m in [1/2, 1), from the bits: MinGW's frexpl passes a signaling NaN through.
+inline Extended Frexp(Extended x, int* e) {
+    *e = 0;
+    if (x == 0 || std::isnan(x) || std::isinf(x)) {
+        return x + x;  // x itself, a signaling NaN quieted as any operation does
+    }
+    ExtendedBits bits = ToBits(x);
+    if (bits.exponent == 0) {  // a subnormal: its top bit brought to the integer bit
+        const int shift = __builtin_clzll(bits.significand);
+        bits.significand <<= shift;
+        *e = -16381 - shift;
+    } else {
+        *e = bits.exponent - 16382;
+    }
+    bits.exponent = 16382;
+    return FromBits(bits);
+}
 inline int Ilogb(Extended x) { return std::ilogb(x); }
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }
 inline Extended Floor(Extended x) { return std::floor(x); }
 inline Extended Ceil(Extended x) { return std::ceil(x); }
-inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
+// The neighbour of x toward `toward`, from the bits: MinGW's nextafterl gives a step from -0 the
+// wrong sign.
+inline Extended NextAfter(Extended x, Extended toward) {
+    if (std::isnan(x) || std::isnan(toward)) {
+        return x + toward;
+    }
+    if (x == toward) {
+        return toward;
+    }
+    if (x == 0) {
+        return FromBits({toward < 0, 0, 1});  // the smallest subnormal, toward's side
+    }
+    ExtendedBits bits = ToBits(x);
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+    if ((x < toward) == (x > 0)) {  // away from zero
+        ++bits.significand;
+        if (bits.significand == 0) {  // past the binade's last value: the next binade's first
+            bits.significand = kTop;
+            ++bits.exponent;
+        } else if (bits.exponent == 0 && bits.significand == kTop) {
+            bits.exponent = 1;  // the largest subnormal's neighbour is the smallest normal
+        }
+    } else if (bits.significand == kTop && bits.exponent > 1) {
+        bits.significand = ~std::uint64_t{0};
+        --bits.exponent;
+    } else if (bits.significand == kTop && bits.exponent == 1) {
+        bits.significand = kTop - 1;  // the smallest normal's neighbour is the largest subnormal
+        bits.exponent = 0;
+    } else {
+        --bits.significand;
+    }
+    return FromBits(bits);
+}
 inline bool IsNan(Extended x) { return std::isnan(x); }
 inline bool IsInf(Extended x) { return std::isinf(x); }
 inline bool SignBit(Extended x) { return std::signbit(x); }

@@ -123,7 +123,14 @@ TEST(SoftExtendedVsX87, EveryOperationOnRandomOperands) {
         EXPECT_SAME(Sqrt(a.soft), std::sqrt(x), "sqrt", a, b);
         EXPECT_SAME(Floor(a.soft), std::floor(x), "floor", a, b);
         EXPECT_SAME(Ceil(a.soft), std::ceil(x), "ceil", a, b);
-        EXPECT_SAME(NextAfter(a.soft, b.soft), std::nextafter(x, y), "nextafter", a, b);
+        // nextafter and frexp against the x87 form's own, and against the C library's where it is
+        // right everywhere: MinGW's steps from -0 with the wrong sign and passes signaling NaNs.
+        EXPECT_SAME(NextAfter(a.soft, b.soft),
+                    NextAfter(static_cast<long double>(x), static_cast<long double>(y)),
+                    "nextafter", a, b);
+        if (!std::isnan(x) && !std::isnan(y) && x != 0) {
+            EXPECT_SAME(NextAfter(a.soft, b.soft), std::nextafter(x, y), "C nextafter", a, b);
+        }
         const int n = static_cast<int>(generator.Raw() % 40000) - 20000;
         // The hardware's own products by exact powers of two (the x87 form's Ldexp), and the C
         // library's ldexpl where it is no NaN: MinGW's mishandles signaling ones.
@@ -133,8 +140,12 @@ TEST(SoftExtendedVsX87, EveryOperationOnRandomOperands) {
             EXPECT_SAME(Ldexp(a.soft, n), std::ldexp(x, n), "C ldexp " + std::to_string(n), a, b);
         }
         int es = 0, eh = 0;
-        EXPECT_SAME(Frexp(a.soft, &es), std::frexp(x, &eh), "frexp", a, b);
+        EXPECT_SAME(Frexp(a.soft, &es), Frexp(static_cast<long double>(x), &eh), "frexp", a, b);
         EXPECT_EQ(es, eh);
+        if (!std::isnan(x)) {
+            EXPECT_SAME(Frexp(a.soft, &es), std::frexp(x, &eh), "C frexp", a, b);
+            EXPECT_EQ(es, eh);
+        }
         EXPECT_EQ(Ilogb(a.soft), std::ilogb(x)) << Text(ToBits(a.soft));
         const bool flags[] = {a.soft == b.soft, a.soft != b.soft,
                               a.soft<b.soft, a.soft <= b.soft, a.soft> b.soft, a.soft >= b.soft};
